@@ -1,0 +1,200 @@
+#include "MultitouchSupport/EvdevTranslator.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velorin::multitouch {
+
+namespace {
+
+// More slots than any touchpad has; guards against a bogus axis range.
+constexpr int maxSlots = 64;
+
+float fraction(int value, const AxisRange& range) {
+    const double span = static_cast<double>(range.maximum) - range.minimum;
+    if (span <= 0) return 0;
+    return static_cast<float>(std::clamp((value - static_cast<double>(range.minimum)) / span, 0.0, 1.0));
+}
+
+double secondsOf(const input_event& event) {
+    return static_cast<double>(event.input_event_sec) + static_cast<double>(event.input_event_usec) * 1e-6;
+}
+
+}  // namespace
+
+EvdevTranslator::EvdevTranslator(TouchpadSnapshot snapshot)
+    : axes_(snapshot.axes), currentSlot_(snapshot.currentSlot) {
+    const int count = std::clamp(axes_.slotCount, 1, maxSlots);
+    axes_.slotCount = count;
+    slots_ = std::move(snapshot.slots);
+    slots_.resize(static_cast<std::size_t>(count));
+    liftedInReport_.assign(static_cast<std::size_t>(count), false);
+    reported_.assign(static_cast<std::size_t>(count), Contact{});
+    openPending_ = std::any_of(slots_.begin(), slots_.end(), [](const SlotValues& s) { return s.trackingId >= 0; });
+}
+
+std::vector<ContactFrame> EvdevTranslator::feed(const input_event& event) {
+    std::vector<ContactFrame> frames;
+    if (event.type == EV_ABS) {
+        openPending_ = false;
+        if (event.code == ABS_MT_SLOT) {
+            currentSlot_ = event.value;
+            return frames;
+        }
+        // Events for a slot the pad did not announce are dropped, as the kernel would.
+        if (currentSlot_ < 0 || currentSlot_ >= axes_.slotCount) return frames;
+        const auto slot = static_cast<std::size_t>(currentSlot_);
+        SlotValues& values = slots_[slot];
+        switch (event.code) {
+            case ABS_MT_TRACKING_ID:
+                if (event.value < 0) {
+                    if (reported_[slot].trackingId >= 0) liftedInReport_[slot] = true;
+                    values.trackingId = -1;
+                } else {
+                    values.trackingId = event.value;
+                }
+                break;
+            case ABS_MT_POSITION_X: values.x = event.value; break;
+            case ABS_MT_POSITION_Y: values.y = event.value; break;
+            case ABS_MT_PRESSURE: values.pressure = event.value; break;
+            case ABS_MT_TOUCH_MAJOR: values.touchMajor = event.value; break;
+            default: break;
+        }
+        return frames;
+    }
+    // SYN_DROPPED needs nothing here: libevdev follows it with the events that bring the
+    // state up to date, ended by a SYN_REPORT.
+    if (event.type != EV_SYN || event.code != SYN_REPORT) return frames;
+    openPending_ = false;
+
+    // Frame times never run backwards, even when a repeat frame was stamped just after
+    // an event that the kernel had already timestamped.
+    const double time = std::max(secondsOf(event), lastFrameTime_);
+    bool anyReplaced = false;
+    for (int s = 0; s < axes_.slotCount; ++s) anyReplaced = anyReplaced || replaced(s);
+    if (anyReplaced) frames.push_back(build(time, Pass::liftReplaced));
+    frames.push_back(build(time, Pass::full));
+    std::fill(liftedInReport_.begin(), liftedInReport_.end(), false);
+    return frames;
+}
+
+bool EvdevTranslator::replaced(int slot) const {
+    const auto s = static_cast<std::size_t>(slot);
+    const int now = slots_[s].trackingId;
+    const int before = reported_[s].trackingId;
+    return before >= 0 && now >= 0 && (now != before || liftedInReport_[s]);
+}
+
+bool EvdevTranslator::anyDown() const {
+    return std::any_of(reported_.begin(), reported_.end(), [](const Contact& c) { return c.trackingId >= 0; });
+}
+
+std::optional<double> EvdevTranslator::nextRepeatTime() const {
+    // Fingers that were down when the device was opened are reported at once.
+    if (openPending_) return -std::numeric_limits<double>::infinity();
+    if (!anyDown()) return std::nullopt;
+    return lastFrameTime_ + repeatIntervalSeconds;
+}
+
+std::optional<ContactFrame> EvdevTranslator::repeat(double now) {
+    if (openPending_) {
+        openPending_ = false;
+        return build(std::max(now, lastFrameTime_), Pass::full);
+    }
+    const auto due = nextRepeatTime();
+    if (!due || now < *due) return std::nullopt;
+    ContactFrame frame;
+    frame.timestamp = now;
+    frame.frameNumber = ++frameNumber_;
+    for (int s = 0; s < axes_.slotCount; ++s) {
+        Contact& contact = reported_[static_cast<std::size_t>(s)];
+        if (contact.trackingId < 0) continue;
+        contact.vx = 0;
+        contact.vy = 0;
+        frame.touches.push_back(record(s, contact, MTTouchStateTouching, now));
+    }
+    lastFrameTime_ = now;
+    return frame;
+}
+
+std::optional<ContactFrame> EvdevTranslator::liftAll(double now) {
+    for (auto& values : slots_) values.trackingId = -1;
+    std::fill(liftedInReport_.begin(), liftedInReport_.end(), false);
+    openPending_ = false;
+    if (!anyDown()) return std::nullopt;
+    return build(std::max(now, lastFrameTime_), Pass::full);
+}
+
+ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
+    ContactFrame frame;
+    frame.timestamp = timestamp;
+    frame.frameNumber = ++frameNumber_;
+    const double dt = timestamp - lastFrameTime_;
+    for (int s = 0; s < axes_.slotCount; ++s) {
+        const auto slot = static_cast<std::size_t>(s);
+        const SlotValues& values = slots_[slot];
+        Contact& contact = reported_[slot];
+        int current = values.trackingId;
+        switch (pass) {
+            case Pass::liftReplaced:
+                if (replaced(s)) current = -1;
+                break;
+            case Pass::full: break;
+        }
+        const bool wasDown = contact.trackingId >= 0;
+        if (!wasDown && current < 0) continue;
+        if (current < 0) {
+            contact.vx = 0;
+            contact.vy = 0;
+            frame.touches.push_back(record(s, contact, MTTouchStateBreakTouch, timestamp));
+            contact.trackingId = -1;
+            continue;
+        }
+        Contact next;
+        next.trackingId = current;
+        next.x = normalisedX(values.x);
+        next.y = normalisedY(values.y);
+        next.size = sizeOf(values);
+        if (wasDown && dt > 0) {
+            next.vx = static_cast<float>((next.x - contact.x) / dt);
+            next.vy = static_cast<float>((next.y - contact.y) / dt);
+        } else if (wasDown) {
+            next.vx = contact.vx;
+            next.vy = contact.vy;
+        }
+        contact = next;
+        const std::int32_t state = wasDown ? MTTouchStateTouching : MTTouchStateMakeTouch;
+        frame.touches.push_back(record(s, contact, state, timestamp));
+    }
+    lastFrameTime_ = timestamp;
+    return frame;
+}
+
+MTTouch EvdevTranslator::record(int slot, const Contact& contact, std::int32_t state, double timestamp) const {
+    MTTouch t{};
+    t.frame = frameNumber_;
+    t.timestamp = timestamp;
+    t.pathIndex = slot;
+    t.state = state;
+    t.normalized.position = {contact.x, contact.y};
+    t.normalized.velocity = {contact.vx, contact.vy};
+    t.zTotal = contact.size;
+    return t;
+}
+
+float EvdevTranslator::normalisedX(int value) const { return fraction(value, axes_.x); }
+
+// evdev's y grows towards the user; the frame's origin is at the edge near the user.
+float EvdevTranslator::normalisedY(int value) const { return 1.0f - fraction(value, axes_.y); }
+
+float EvdevTranslator::sizeOf(const SlotValues& values) const {
+    if (axes_.pressure && axes_.pressure->maximum > axes_.pressure->minimum) {
+        return fraction(values.pressure, *axes_.pressure);
+    }
+    if (axes_.touchMajor && axes_.touchMajor->maximum > 0) {
+        return fraction(values.touchMajor, AxisRange{0, axes_.touchMajor->maximum});
+    }
+    return nominalContactSize;
+}
+
+}  // namespace velorin::multitouch
