@@ -16,6 +16,18 @@ float fraction(int value, const AxisRange& range) {
     return static_cast<float>(std::clamp((value - static_cast<double>(range.minimum)) / span, 0.0, 1.0));
 }
 
+// The finger count a BTN_TOOL_* key stands for; 0 for other keys.
+int toolFingersOf(unsigned code) {
+    switch (code) {
+        case BTN_TOOL_FINGER: return 1;
+        case BTN_TOOL_DOUBLETAP: return 2;
+        case BTN_TOOL_TRIPLETAP: return 3;
+        case BTN_TOOL_QUADTAP: return 4;
+        case BTN_TOOL_QUINTTAP: return 5;
+        default: return 0;
+    }
+}
+
 double secondsOf(const input_event& event) {
     return static_cast<double>(event.input_event_sec) + static_cast<double>(event.input_event_usec) * 1e-6;
 }
@@ -29,12 +41,27 @@ EvdevTranslator::EvdevTranslator(TouchpadSnapshot snapshot)
     slots_ = std::move(snapshot.slots);
     slots_.resize(static_cast<std::size_t>(count));
     liftedInReport_.assign(static_cast<std::size_t>(count), false);
-    reported_.assign(static_cast<std::size_t>(count), Contact{});
+    // The kernel keeps a slot's last position; zeroes in both mean none was ever reported.
+    for (const SlotValues& values : slots_) positioned_.push_back(values.x != 0 || values.y != 0);
+    palm_.assign(static_cast<std::size_t>(count), false);
+    reported_.assign(static_cast<std::size_t>(count + maxToolFingers - 1), Contact{});
+    const int held = std::clamp(snapshot.toolFingers, 0, maxToolFingers);
+    if (held > 0) toolKeys_ = 1u << (held - 1);
+    touching_ = snapshot.touching;
     openPending_ = std::any_of(slots_.begin(), slots_.end(), [](const SlotValues& s) { return s.trackingId >= 0; });
 }
 
 std::vector<ContactFrame> EvdevTranslator::feed(const input_event& event) {
     std::vector<ContactFrame> frames;
+    if (event.type == EV_KEY) {
+        if (event.code == BTN_TOUCH) touching_ = event.value != 0;
+        const int fingers = toolFingersOf(event.code);
+        if (fingers > 0) {
+            const unsigned bit = 1u << (fingers - 1);
+            toolKeys_ = event.value != 0 ? (toolKeys_ | bit) : (toolKeys_ & ~bit);
+        }
+        return frames;
+    }
     if (event.type == EV_ABS) {
         openPending_ = false;
         if (event.code == ABS_MT_SLOT) {
@@ -53,11 +80,19 @@ std::vector<ContactFrame> EvdevTranslator::feed(const input_event& event) {
                 } else {
                     values.trackingId = event.value;
                 }
+                palm_[slot] = false;  // a palm is one contact; whatever touches next starts afresh
                 break;
-            case ABS_MT_POSITION_X: values.x = event.value; break;
-            case ABS_MT_POSITION_Y: values.y = event.value; break;
+            case ABS_MT_POSITION_X:
+                values.x = event.value;
+                positioned_[slot] = true;
+                break;
+            case ABS_MT_POSITION_Y:
+                values.y = event.value;
+                positioned_[slot] = true;
+                break;
             case ABS_MT_PRESSURE: values.pressure = event.value; break;
             case ABS_MT_TOUCH_MAJOR: values.touchMajor = event.value; break;
+            case ABS_MT_TOOL_TYPE: values.toolType = event.value; break;
             default: break;
         }
         return frames;
@@ -106,12 +141,12 @@ std::optional<ContactFrame> EvdevTranslator::repeat(double now) {
     ContactFrame frame;
     frame.timestamp = now;
     frame.frameNumber = ++frameNumber_;
-    for (int s = 0; s < axes_.slotCount; ++s) {
-        Contact& contact = reported_[static_cast<std::size_t>(s)];
+    for (std::size_t i = 0; i < reported_.size(); ++i) {
+        Contact& contact = reported_[i];
         if (contact.trackingId < 0) continue;
         contact.vx = 0;
         contact.vy = 0;
-        frame.touches.push_back(record(s, contact, MTTouchStateTouching, now));
+        frame.touches.push_back(record(static_cast<int>(i), contact, MTTouchStateTouching, now));
     }
     lastFrameTime_ = now;
     return frame;
@@ -119,6 +154,8 @@ std::optional<ContactFrame> EvdevTranslator::repeat(double now) {
 
 std::optional<ContactFrame> EvdevTranslator::liftAll(double now) {
     for (auto& values : slots_) values.trackingId = -1;
+    toolKeys_ = 0;
+    touching_ = false;
     std::fill(liftedInReport_.begin(), liftedInReport_.end(), false);
     openPending_ = false;
     if (!anyDown()) return std::nullopt;
@@ -130,16 +167,25 @@ ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
     frame.timestamp = timestamp;
     frame.frameNumber = ++frameNumber_;
     const double dt = timestamp - lastFrameTime_;
+    int tracked = 0;  // slots with a contact and a position, palms included: what BTN_TOOL_* counts too
+    int fingers = 0;  // of those, the fingers
     for (int s = 0; s < axes_.slotCount; ++s) {
         const auto slot = static_cast<std::size_t>(s);
         const SlotValues& values = slots_[slot];
         Contact& contact = reported_[slot];
-        int current = values.trackingId;
+        int current = positioned_[slot] ? values.trackingId : -1;
         switch (pass) {
             case Pass::liftReplaced:
                 if (replaced(s)) current = -1;
                 break;
             case Pass::full: break;
+        }
+        if (current >= 0) {
+            ++tracked;
+            if (isPalm(s)) {
+                palm_[slot] = true;
+                current = -1;  // not a finger: lifts if it was one, never lands otherwise
+            }
         }
         const bool wasDown = contact.trackingId >= 0;
         if (!wasDown && current < 0) continue;
@@ -150,6 +196,7 @@ ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
             contact.trackingId = -1;
             continue;
         }
+        ++fingers;
         Contact next;
         next.trackingId = current;
         next.x = normalisedX(values.x);
@@ -166,8 +213,77 @@ ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
         const std::int32_t state = wasDown ? MTTouchStateTouching : MTTouchStateMakeTouch;
         frame.touches.push_back(record(s, contact, state, timestamp));
     }
+    buildCounted(frame, timestamp, pass, tracked, fingers);
     lastFrameTime_ = timestamp;
     return frame;
+}
+
+// The fingers BTN_TOOL_* counts beyond the tracked ones. On a semi-MT pad the two slots are
+// the corners of the box around the fingers: they serve as they are, for the count (a third
+// finger is counted here) and for the travel (the box's corners move as the hand does), and
+// the centroid below is the box's centre.
+void EvdevTranslator::buildCounted(ContactFrame& frame, double timestamp, Pass pass, int tracked, int fingers) {
+    int wanted = 0;
+    switch (pass) {
+        case Pass::liftReplaced: {
+            // The slots' replacement is no change of count: the counted fingers stay as they are.
+            for (std::size_t i = static_cast<std::size_t>(axes_.slotCount); i < reported_.size(); ++i) {
+                if (reported_[i].trackingId >= 0) ++wanted;
+            }
+            break;
+        }
+        case Pass::full:
+            // Without a tracked finger there is nowhere to put them; while only hovering, none.
+            if (fingers > 0 && (touching_ || !axes_.touchButton)) wanted = std::max(0, toolCount() - tracked);
+            break;
+    }
+    float x = 0, y = 0, vx = 0, vy = 0, size = 0;
+    for (int s = 0; s < axes_.slotCount; ++s) {
+        const Contact& c = reported_[static_cast<std::size_t>(s)];
+        if (c.trackingId < 0) continue;
+        x += c.x;
+        y += c.y;
+        vx += c.vx;
+        vy += c.vy;
+        size += c.size;
+    }
+    const float n = static_cast<float>(std::max(fingers, 1));
+    for (std::size_t i = static_cast<std::size_t>(axes_.slotCount); i < reported_.size(); ++i) {
+        Contact& contact = reported_[i];
+        const int index = static_cast<int>(i);
+        const bool wasDown = contact.trackingId >= 0;
+        const bool down = index - axes_.slotCount < wanted;
+        if (!down) {
+            if (!wasDown) continue;
+            contact.vx = 0;
+            contact.vy = 0;
+            frame.touches.push_back(record(index, contact, MTTouchStateBreakTouch, timestamp));
+            contact.trackingId = -1;
+            continue;
+        }
+        if (pass == Pass::full || !wasDown) {
+            contact.trackingId = index;
+            contact.x = x / n;
+            contact.y = y / n;
+            contact.vx = vx / n;
+            contact.vy = vy / n;
+            contact.size = size / n;
+        }
+        frame.touches.push_back(record(index, contact, wasDown ? MTTouchStateTouching : MTTouchStateMakeTouch, timestamp));
+    }
+}
+
+bool EvdevTranslator::isPalm(int slot) const {
+    const auto s = static_cast<std::size_t>(slot);
+    if (palm_[s] || slots_[s].toolType == MT_TOOL_PALM) return true;
+    return axes_.pressure && slots_[s].pressure > palmPressureThreshold;
+}
+
+int EvdevTranslator::toolCount() const {
+    for (int fingers = maxToolFingers; fingers > 0; --fingers) {
+        if (toolKeys_ & (1u << (fingers - 1))) return fingers;
+    }
+    return 0;
 }
 
 MTTouch EvdevTranslator::record(int slot, const Contact& contact, std::int32_t state, double timestamp) const {
