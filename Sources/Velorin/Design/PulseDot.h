@@ -1,12 +1,13 @@
 #pragma once
 // A small status dot with a halo that keeps growing out of it and fading,
 // once every 1.4 seconds, from the moment it is shown. Under Reduce Motion
-// the dot stands still with its halo at rest (hidden under the dot).
+// the dot stands still with its halo at rest (hidden under the dot); with
+// instant motion the halo stands still partway out, as it is 0.75 seconds
+// into a pulse.
 
-#include "Velorin/Design/Animated.h"
 #include "Velorin/Design/Color.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/EffectsOverlay.h"
+#include "Velorin/Design/Pulse.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
     static constexpr double haloOpacity = 0.35;
     static constexpr double haloGrowth = 2.4;        // the halo's scale at the end of a pulse
     static constexpr double pulseDuration = 1.4;     // seconds
+    static constexpr double stillSeconds = 0.75;     // the moment shown while motion is instant
 
     explicit PulseDot(ThemeColor color = ThemeColor::accent(), QWidget* parent = nullptr);
     ~PulseDot() override;
@@ -29,8 +31,8 @@ public:
     ThemeColor color() const { return color_; }
     void setColor(ThemeColor color);
 
-    // Whether the halo is pulsing.
-    bool isPulsing() const { return pulsing_; }
+    // Whether the halo is pulsing (shown, and Reduce Motion off).
+    bool isPulsing() const { return pulse_.isMoving(); }
     // The halo now: its scale (1 at rest) and its opacity factor (1 at rest).
     double haloScale() const;
     double haloFade() const;
@@ -45,13 +47,12 @@ protected:
 
 private:
     class Halo;
-    void startOrStop();
+    // 0 at rest, toward 1 at the end of a pulse.
+    double progress() const;
 
     ThemeColor color_;
-    bool pulsing_ = false;
-    AnimatedValue<double> pulse_;  // 0 at rest, 1 at the end of a pulse
     std::unique_ptr<Halo> halo_;
-    DisplayObserver display_;
+    Pulse pulse_;
 };
 
 }  // namespace velorin
