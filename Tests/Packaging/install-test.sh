@@ -26,7 +26,10 @@ check() {
       lib/velorin/libMultitouchSupport.so \
       lib/velorin/Resources/input-permissions.html \
       lib/velorin/Resources/70-velorin-uinput.rules \
-      lib/udev/rules.d/70-velorin-uinput.rules \
+      lib/udev/rules.d/70-velorin.rules \
+      lib/modules-load.d/velorin.conf \
+      share/man/man1/velorin.1.gz \
+      share/doc/velorin/copyright \
       share/applications/velorin.desktop \
       share/icons/hicolor/scalable/apps/velorin.svg; do
     [ -f "$root/$file" ] || fail "$file is not installed under $root"
