@@ -12,8 +12,8 @@
 #include "QuietParts.h"
 #include "Support/Uuid.h"
 #include "TouchInput/TouchSource.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/Design/Animation.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Motion/Animation.h"
 
 // After the model's headers: Qt defines "slots" as a keyword.
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AppDesk.h"
-#include "Velorin/Design/TabBar.h"
+#include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/SettingsWindowWidget.h"
+#include "Velorin/App/SettingsWindowWidget.h"
 
 using namespace velorin;
 

@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Velorin/Design/WaterLayer.h"
-#include "Velorin/Design/WaterModel.h"
-#include "Velorin/Design/WaterRenderer.h"
-#include "Velorin/Design/WaterView.h"
+#include "Velorin/Design/Water/WaterLayer.h"
+#include "Velorin/Design/Water/WaterModel.h"
+#include "Velorin/Design/Water/WaterRenderer.h"
+#include "Velorin/Design/Water/WaterView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Linux/X11Desktop.h"
+#include "Platform/Linux/X11/X11Desktop.h"
 #include "XSession.h"
 
 using namespace velorin;

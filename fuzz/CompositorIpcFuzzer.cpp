@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Linux/HyprlandIpc.h"
-#include "Platform/Linux/SwayIpc.h"
+#include "Platform/Linux/Wayland/Hyprland/HyprlandIpc.h"
+#include "Platform/Linux/Wayland/Sway/SwayIpc.h"
 
 using namespace velorin::linux_platform;
 using velorin::Rect;

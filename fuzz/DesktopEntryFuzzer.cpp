@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
 
 using namespace velorin::linux_platform;
 

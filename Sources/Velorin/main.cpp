@@ -6,13 +6,13 @@
 #include "Platform/Linux/DesktopEffects.h"
 #include "Platform/Linux/LinuxPlatform.h"
 #include "Platform/Platform.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/Design/WaterLayer.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/SingleInstance.h"
-#include "Velorin/VelorinApp.h"
-#include "Velorin/WindowEffects.h"
+#include "Velorin/App/SingleInstance.h"
+#include "Velorin/App/VelorinApp.h"
+#include "Velorin/App/WindowEffects.h"
 
 // Under LeakSanitizer: libraries that keep their allocations until the process
 // ends (the session bus connection, the font caches) are not our leaks; the app

@@ -6,8 +6,8 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 
 #include <QApplication>
 #include <QImage>

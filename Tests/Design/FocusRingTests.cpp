@@ -3,10 +3,10 @@
 // window losing and regaining the focus.
 
 #include "ControlFixture.h"
-#include "Velorin/Design/LiquidSlider.h"
-#include "Velorin/Design/LiquidSwitch.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/TabBar.h"
+#include "Velorin/Design/Controls/LiquidSlider.h"
+#include "Velorin/Design/Controls/LiquidSwitch.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/TabBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/GlassCard.h"
+#include "Velorin/Design/Controls/GlassCard.h"
 
 #include <QEnterEvent>
 #include <QHoverEvent>

@@ -1,5 +1,5 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/LiquidMotion.h"
+#include "Velorin/Design/Effects/LiquidMotion.h"
 
 namespace velorin {
 namespace {

@@ -1,5 +1,5 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/LiquidSlider.h"
+#include "Velorin/Design/Controls/LiquidSlider.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

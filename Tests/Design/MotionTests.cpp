@@ -1,8 +1,8 @@
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Animated.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/Spring.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/Design/Theme.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/EffectsOverlay.h"
-#include "Velorin/Design/Fade.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/PixelBurst.h"
-#include "Velorin/Design/ReadableOnWater.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Motion/Fade.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/AppBadge.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/PackTile.h"
-#include "Velorin/Design/RetroAppleTile.h"
-#include "Velorin/Design/Saturation.h"
-#include "Velorin/Design/SymbolTile.h"
+#include "Velorin/Design/PackVisuals/PackTile.h"
+#include "Velorin/Design/PackVisuals/RetroAppleTile.h"
+#include "Velorin/Design/Paint/Saturation.h"
+#include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/Chip.h"
-#include "Velorin/Design/CornerZones.h"
-#include "Velorin/Design/PadStage.h"
-#include "Velorin/Design/Rainbow.h"
+#include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Design/Water/CornerZones.h"
+#include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Design/WaterLayer.h"
+#include "Velorin/Design/Water/WaterLayer.h"
 
 #include <cmath>
 #include <limits>

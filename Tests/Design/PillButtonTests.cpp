@@ -1,5 +1,5 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/PillButton.h"
+#include "Velorin/Design/Controls/PillButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

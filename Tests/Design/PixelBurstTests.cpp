@@ -1,5 +1,5 @@
-#include "Velorin/Design/PixelBurst.h"
-#include "Velorin/Design/Rainbow.h"
+#include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Effects/Rainbow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "QtApp.h"
-#include "Velorin/Design/Rainbow.h"
+#include "Velorin/Design/Effects/Rainbow.h"
 
 #include <QImage>
 #include <QPainter>

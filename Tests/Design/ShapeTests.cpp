@@ -1,7 +1,7 @@
-#include "Velorin/Design/ContinuousShape.h"
-#include "Velorin/Design/Fill.h"
-#include "Velorin/Design/Rainbow.h"
-#include "Velorin/Design/Shadow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fill.h"
+#include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QConicalGradient>

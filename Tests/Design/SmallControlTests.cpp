@@ -1,9 +1,9 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/Chip.h"
-#include "Velorin/Design/NumericText.h"
-#include "Velorin/Design/PulseDot.h"
-#include "Velorin/Design/SymbolTile.h"
-#include "Velorin/Design/TabHeader.h"
+#include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Design/Controls/NumericText.h"
+#include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/TabHeader.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QFontMetricsF>

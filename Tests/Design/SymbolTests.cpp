@@ -1,6 +1,6 @@
 #include "Config/PackCatalog.h"
 #include "QtApp.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Paint/Symbols.h"
 
 #include <QFile>
 #include <QImage>

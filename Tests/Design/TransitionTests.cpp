@@ -2,9 +2,9 @@
 // frame clock), a symbol's bounce, and the pill's swell.
 
 #include "ControlFixture.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/SymbolBounce.h"
-#include "Velorin/Design/Transition.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Motion/SymbolBounce.h"
+#include "Velorin/Design/Motion/Transition.h"
 
 #include <vector>
 

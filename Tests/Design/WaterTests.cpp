@@ -1,5 +1,5 @@
-#include "Velorin/Design/WaterModel.h"
-#include "Velorin/Design/WaterUniforms.h"
+#include "Velorin/Design/Water/WaterModel.h"
+#include "Velorin/Design/Water/WaterUniforms.h"
 
 #include <gtest/gtest.h>
 

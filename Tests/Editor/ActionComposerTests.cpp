@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ComposerFixture.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/GlidingFrame.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Controls/GlidingFrame.h"
 #include "Velorin/Design/Theme.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Velorin/Editor/KeyListenButton.h"
-#include "Velorin/Editor/Keycaps.h"
+#include "Velorin/Editor/Composer/KeyListenButton.h"
+#include "Velorin/Editor/Composer/Keycaps.h"
 
 namespace velorin {
 namespace {

@@ -4,14 +4,14 @@
 #include <QPushButton>
 
 #include "ComposerFixture.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Editor/AppChoices.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Editor/Composer/AppChoices.h"
 #include "Actions/MenuScanner.h"
-#include "Velorin/Editor/KeyListenButton.h"
-#include "Velorin/Editor/Keycaps.h"
-#include "Velorin/Design/LiquidSwitch.h"
-#include "Velorin/Design/PulseDot.h"
-#include "Velorin/Editor/MenuCommandPicker.h"
+#include "Velorin/Editor/Composer/KeyListenButton.h"
+#include "Velorin/Editor/Composer/Keycaps.h"
+#include "Velorin/Design/Controls/LiquidSwitch.h"
+#include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
 namespace velorin {
 namespace {

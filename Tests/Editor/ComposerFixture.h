@@ -15,11 +15,11 @@
 
 #include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Editor/ActionComposer.h"
-#include "Velorin/Editor/ComposerWidgets.h"
-#include "Velorin/SheetHost.h"
-#include "Velorin/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Editor/Composer/ActionComposer.h"
+#include "Velorin/Editor/Composer/ComposerWidgets.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Velorin/Editor/AppChoices.h"
-#include "Velorin/Editor/ComposerRules.h"
+#include "Velorin/Editor/Composer/AppChoices.h"
+#include "Velorin/Editor/Composer/ComposerRules.h"
 
 namespace velorin {
 namespace {

@@ -7,8 +7,8 @@
 #include "Config/AppConfig.h"
 #include "Config/PackCatalog.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/DisplayNames.h"
-#include "Velorin/Editor/GestureStudioRules.h"
+#include "Velorin/App/DisplayNames.h"
+#include "Velorin/Editor/Studio/GestureStudioRules.h"
 #include "Velorin/Editor/ShortcutEditorRules.h"
 
 namespace velorin {

@@ -6,8 +6,8 @@
 
 #include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Editor/ListeningRing.h"
 

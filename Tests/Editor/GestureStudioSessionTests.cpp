@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingFixture.h"
-#include "Velorin/Editor/GestureStudioRules.h"
-#include "Velorin/Editor/GestureStudioSession.h"
+#include "Velorin/Editor/Studio/GestureStudioRules.h"
+#include "Velorin/Editor/Studio/GestureStudioSession.h"
 
 namespace velorin {
 namespace {

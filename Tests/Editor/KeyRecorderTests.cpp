@@ -11,10 +11,10 @@
 #include <linux/input-event-codes.h>
 
 #include "QtTestApp.h"
-#include "Platform/Linux/KeyMap.h"
-#include "Platform/Linux/KeyRules.h"
+#include "Platform/Linux/Keys/KeyMap.h"
+#include "Platform/Linux/Keys/KeyRules.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Editor/KeyRecorder.h"
+#include "Velorin/Editor/Composer/KeyRecorder.h"
 
 namespace velorin {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Velorin/Editor/MenuCommandList.h"
-#include "Velorin/Editor/MenuPickerGuidance.h"
+#include "Velorin/Editor/MenuPicker/MenuCommandList.h"
+#include "Velorin/Editor/MenuPicker/MenuPickerGuidance.h"
 
 namespace velorin {
 namespace {

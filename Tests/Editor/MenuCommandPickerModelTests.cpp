@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Editor/MenuCommandPickerModel.h"
+#include "Velorin/Editor/MenuPicker/MenuCommandPickerModel.h"
 
 namespace velorin {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Editor/MenuCommandPicker.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
 namespace velorin {
 namespace {

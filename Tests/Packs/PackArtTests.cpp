@@ -9,11 +9,11 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
 #include "Support/Uuid.h"
-#include "Velorin/Packs/PackArt.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Packs/PackArtLayer.h"
-#include "Velorin/Packs/PackArtLayout.h"
+#include "Velorin/Packs/Art/PackArt.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Packs/Art/PackArtLayer.h"
+#include "Velorin/Packs/Art/PackArtLayout.h"
 
 namespace velorin {
 namespace {

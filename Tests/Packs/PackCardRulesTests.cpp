@@ -3,7 +3,7 @@
 #include "Config/PackCatalog.h"
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Packs/PackCardRules.h"
+#include "Velorin/Packs/Card/PackCardRules.h"
 
 namespace velorin {
 namespace {

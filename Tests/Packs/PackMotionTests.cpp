@@ -18,16 +18,16 @@
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/PillButton.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/CardGrid.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PacksTab.h"
-#include "Velorin/Packs/PackCard.h"
+#include "Velorin/Packs/Card/PackCard.h"
 #include "Velorin/Packs/Presence.h"
-#include "Velorin/Packs/ShortcutRow.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 
 namespace velorin {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Animation.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/SearchField.h"
 

@@ -15,14 +15,15 @@
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/LiquidSwitch.h"
-#include "Velorin/Design/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Controls/LiquidSwitch.h"
+#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Editor/GesturePicker.h"
-#include "Velorin/Packs/PackArtLayer.h"
-#include "Velorin/Packs/PackCard.h"
-#include "Velorin/Packs/ScopeLabel.h"
-#include "Velorin/Packs/ShortcutRow.h"
+#include "Velorin/Packs/Art/PackArtLayer.h"
+#include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/Card/ScopeLabel.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 
 namespace velorin {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(PackViewsWidgetTest, shortcutRow_marksByActionAndScope) {
     auto r = row(titled, packOf({}));
     EXPECT_EQ(r->title(), "Next song");
     r->choose();
-    EXPECT_EQ(r->popover()->findChild<QLabel*>("shortcutPopover.title")->text(), "Next song");
+    EXPECT_EQ(r->popover()->findChild<ThemedText*>("shortcutPopover.title")->text(), "Next song");
 }
 
 TEST_F(PackViewsWidgetTest, packCard_listsOnThenSpareAndKeepsRowsWhenOneSwitchesOn) {

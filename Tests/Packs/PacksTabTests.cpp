@@ -22,19 +22,19 @@
 #include "AppModelFixture.h"
 #include "FakeApps.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/LiquidSwitch.h"
-#include "Velorin/Design/LiquidToggle.h"
-#include "Velorin/Design/PillButton.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Controls/LiquidSwitch.h"
+#include "Velorin/Design/Controls/LiquidToggle.h"
+#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/GesturePicker.h"
-#include "Velorin/ThemedText.h"
-#include "Velorin/Packs/PackCard.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Packs/Card/PackCard.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/PacksTab.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/Packs/ShortcutRow.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 
 namespace velorin {
 namespace {
@@ -298,8 +298,8 @@ TEST_F(PacksTabTest, deletingAPack_asksFirstAndTakesItOffTheEnabledPacks) {
     editor->deleteButton()->click();
     QWidget* dialog = editor->deleteConfirmation();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>("packEditor.confirmDelete.title")->text(), "Delete \" Tools \"?");
-    EXPECT_EQ(dialog->findChild<QLabel*>("packEditor.confirmDelete.message")->text(),
+    EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.title")->text(), "Delete \" Tools \"?");
+    EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.message")->text(),
               "Its 1 shortcuts go with it. This can't be undone.");
     // Its cancel only closes it.
     dialog->findChild<QAbstractButton*>("packEditor.confirmDelete.cancel")->click();

@@ -5,9 +5,9 @@
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/AppBadge.h"
-#include "Velorin/Design/Chip.h"
-#include "Velorin/Packs/ScopeLabel.h"
+#include "Velorin/Design/PackVisuals/AppBadge.h"
+#include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Packs/Card/ScopeLabel.h"
 
 namespace velorin {
 namespace {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "FakeDesktopBus.h"
-#include "Platform/Linux/DBusActivation.h"
+#include "Platform/Linux/Apps/DBusActivation.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/QtServices.h"
 #include "QtTestApp.h"

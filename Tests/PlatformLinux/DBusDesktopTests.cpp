@@ -18,8 +18,8 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "FakeDesktopBus.h"
-#include "Platform/Linux/GnomeShellWindowSystem.h"
-#include "Platform/Linux/KWinWindowSystem.h"
+#include "Platform/Linux/Wayland/GnomeShell/GnomeShellWindowSystem.h"
+#include "Platform/Linux/Wayland/KWin/KWinWindowSystem.h"
 #include "QtTestApp.h"
 #include "XSession.h"
 

@@ -1,5 +1,5 @@
-#include "Platform/Linux/AppIdentity.h"
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/Apps/AppIdentity.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
 #include "Platform/Linux/Translations.h"
 
 #include <gtest/gtest.h>

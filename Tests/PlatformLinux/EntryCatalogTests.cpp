@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "Platform/Linux/EntryCatalog.h"
+#include "Platform/Linux/Apps/EntryCatalog.h"
 
 using namespace velorin::linux_platform;
 namespace fs = std::filesystem;

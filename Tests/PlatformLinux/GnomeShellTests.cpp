@@ -16,8 +16,8 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "CompositorSession.h"
-#include "Platform/Linux/GnomeShellWindowSystem.h"
-#include "Platform/Linux/ShellReport.h"
+#include "Platform/Linux/Wayland/GnomeShell/GnomeShellWindowSystem.h"
+#include "Platform/Linux/Wayland/ShellReport.h"
 #include "QtTestApp.h"
 #include "XSession.h"
 

@@ -14,8 +14,8 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "FakeHyprland.h"
-#include "Platform/Linux/HyprlandIpc.h"
-#include "Platform/Linux/HyprlandWindowSystem.h"
+#include "Platform/Linux/Wayland/Hyprland/HyprlandIpc.h"
+#include "Platform/Linux/Wayland/Hyprland/HyprlandWindowSystem.h"
 #include "QtTestApp.h"
 #include "XSession.h"
 

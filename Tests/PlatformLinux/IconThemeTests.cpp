@@ -12,7 +12,7 @@
 #include <QIcon>
 #include <QImage>
 
-#include "Platform/Linux/IconTheme.h"
+#include "Platform/Linux/Apps/IconTheme.h"
 #include "QtTestApp.h"
 
 using namespace velorin;

@@ -16,7 +16,7 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "CompositorSession.h"
-#include "Platform/Linux/KWinWindowSystem.h"
+#include "Platform/Linux/Wayland/KWin/KWinWindowSystem.h"
 #include "QtTestApp.h"
 #include "XSession.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/KeyMap.h"
+#include "Platform/Linux/Keys/KeyMap.h"
 
 #include <gtest/gtest.h>
 

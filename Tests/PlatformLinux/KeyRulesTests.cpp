@@ -1,4 +1,4 @@
-#include "Platform/Linux/KeyRules.h"
+#include "Platform/Linux/Keys/KeyRules.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@
 #include "Actions/ActionRunner.h"
 #include "Platform/Linux/LinuxEventSystem.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/VirtualKeyboard.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Platform.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Config/PackCatalog.h"
 #include "Platform/EventSystem.h"
-#include "Platform/Linux/AppIdentity.h"
-#include "Platform/Linux/KeyMap.h"
+#include "Platform/Linux/Apps/AppIdentity.h"
+#include "Platform/Linux/Keys/KeyMap.h"
 
 using namespace velorin;
 using namespace velorin::linux_platform;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/StartupNotification.h"
+#include "Platform/Linux/Apps/StartupNotification.h"
 
 using namespace velorin::linux_platform;
 

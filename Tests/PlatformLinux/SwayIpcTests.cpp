@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "Platform/Linux/SwayIpc.h"
-#include "Platform/Linux/SwayWindowSystem.h"
+#include "Platform/Linux/Wayland/Sway/SwayIpc.h"
+#include "Platform/Linux/Wayland/Sway/SwayWindowSystem.h"
 #include "QtTestApp.h"
 #include "XSession.h"
 

@@ -13,8 +13,8 @@
 
 #include "../Engine/EngineFixture.h"
 #include "Actions/ActionRunner.h"
-#include "Platform/Linux/SwayIpc.h"
-#include "Platform/Linux/SwayWindowSystem.h"
+#include "Platform/Linux/Wayland/Sway/SwayIpc.h"
+#include "Platform/Linux/Wayland/Sway/SwayWindowSystem.h"
 #include "QtTestApp.h"
 #include "CompositorPlatform.h"
 #include "CompositorSession.h"

@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "Platform/Linux/DesktopGeometry.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxLoginItems.h"
 #include "Platform/Linux/LinuxProcesses.h"
-#include "Platform/Linux/PointerButtons.h"
+#include "Platform/Linux/Input/PointerButtons.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/VirtualKeyboard.h"
-#include "Platform/Linux/X11Desktop.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/X11/X11Desktop.h"
 #include "QtTestApp.h"
 
 using namespace velorin;

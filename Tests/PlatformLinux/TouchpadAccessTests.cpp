@@ -1,4 +1,4 @@
-#include "Platform/Linux/TouchpadAccess.h"
+#include "Platform/Linux/Input/TouchpadAccess.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -16,7 +16,7 @@
 
 #include "Platform/Linux/LinuxEventSystem.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/VirtualKeyboard.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 
 using namespace velorin;
 using namespace velorin::linux_platform;

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "Platform/Linux/WaylandSession.h"
+#include "Platform/Linux/Wayland/WaylandSession.h"
 
 using namespace velorin::linux_platform;
 

@@ -3,11 +3,11 @@
 
 #include "Scene.h"
 
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Editor/ActionComposer.h"
-#include "Velorin/Editor/AppChoices.h"
-#include "Velorin/Editor/KeyListenButton.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Editor/Composer/ActionComposer.h"
+#include "Velorin/Editor/Composer/AppChoices.h"
+#include "Velorin/Editor/Composer/KeyListenButton.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -12,15 +12,15 @@
 #include "Config/ConfigStore.h"
 #include "Support/Uuid.h"
 #include "TouchInput/TouchSource.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Packs/PackCard.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Packs/Card/PackCard.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PacksTab.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/Packs/ShortcutRow.h"
-#include "Velorin/SheetHost.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Editor/ListeningRing.h"
-#include "Velorin/Editor/MenuCommandPicker.h"
+#include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -15,7 +15,7 @@
 // "<name>-dark.png". Motion is instant, so what a scene sets is what shows.
 
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Color.h"
+#include "Velorin/Design/Paint/Color.h"
 
 #include <QSize>
 #include <QWidget>

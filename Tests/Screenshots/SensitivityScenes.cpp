@@ -4,13 +4,13 @@
 #include "SettingsScene.h"
 
 #include "Support/Uuid.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/LiquidSlider.h"
-#include "Velorin/Design/PadStage.h"
-#include "Velorin/Settings/SensitivityTab.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Controls/LiquidSlider.h"
+#include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Settings/Sensitivity/SensitivityTab.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/Settings/TrackpadTab.h"
+#include "Velorin/Settings/Trackpad/TrackpadTab.h"
 
 #include <functional>
 #include <memory>

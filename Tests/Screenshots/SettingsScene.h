@@ -7,8 +7,8 @@
 
 #include "Config/AppConfig.h"
 #include "TouchInput/TouchSource.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/SettingsTab.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/App/SettingsTab.h"
 
 #include <QWidget>
 

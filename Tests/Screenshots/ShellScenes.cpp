@@ -2,10 +2,10 @@
 // icon on dark and light panels.
 
 #include "Scene.h"
-#include "Velorin/MenuContent.h"
-#include "Velorin/TapBadge.h"
-#include "Velorin/TapOverlay.h"
-#include "Velorin/TrayIcon.h"
+#include "Velorin/App/Tray/MenuContent.h"
+#include "Velorin/App/Overlay/TapBadge.h"
+#include "Velorin/App/Overlay/TapOverlay.h"
+#include "Velorin/App/Tray/TrayIcon.h"
 
 #include <QLabel>
 #include <QPainter>

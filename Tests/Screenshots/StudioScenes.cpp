@@ -6,12 +6,12 @@
 #include "SettingsScene.h"
 
 #include "Support/Uuid.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Editor/GestureStudio.h"
-#include "Velorin/Editor/GestureStudioSession.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Editor/Studio/GestureStudio.h"
+#include "Velorin/Editor/Studio/GestureStudioSession.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/Settings/ShortcutsTab.h"
+#include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
 
 namespace velorin::screenshots {
 namespace {

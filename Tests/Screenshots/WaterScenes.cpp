@@ -5,9 +5,9 @@
 // offscreen platform has none, and the water is then an empty layer.
 
 #include "Scene.h"
-#include "Velorin/Design/WaterLayer.h"
-#include "Velorin/Design/WaterPicture.h"
-#include "Velorin/Design/WaterView.h"
+#include "Velorin/Design/Water/WaterLayer.h"
+#include "Velorin/Design/Water/WaterPicture.h"
+#include "Velorin/Design/Water/WaterView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 //     VelorinScreenshots --out DIR [--list] [NAME-PREFIX ...]
 
 #include "Scene.h"
-#include "Velorin/Design/Animation.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Theme.h"
 

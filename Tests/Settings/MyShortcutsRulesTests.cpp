@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Velorin/Settings/MyShortcutsRules.h"
+#include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
 
 namespace velorin {
 namespace {

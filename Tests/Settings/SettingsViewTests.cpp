@@ -14,13 +14,13 @@
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/EffectsOverlay.h"
-#include "Velorin/Design/FrameClock.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Settings/SaveNotice.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/SettingsWindowWidget.h"
-#include "Velorin/SheetHost.h"
+#include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "QtTestApp.h"
 #include "RecordingFixture.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Editor/GestureStudio.h"
-#include "Velorin/Editor/GestureStudioSession.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Editor/Studio/GestureStudio.h"
+#include "Velorin/Editor/Studio/GestureStudioSession.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/Settings/ShortcutsTab.h"
+#include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
 
 namespace velorin {
 namespace {

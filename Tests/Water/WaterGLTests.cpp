@@ -4,13 +4,13 @@
 // quiet failure without OpenGL.
 
 #include "Platform/Sim/SimPlatform.h"
-#include "Velorin/Design/Chip.h"
-#include "Velorin/Design/PadStage.h"
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/WaterLayer.h"
-#include "Velorin/Design/WaterPicture.h"
-#include "Velorin/Design/WaterRenderer.h"
-#include "Velorin/Design/WaterView.h"
+#include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Water/WaterLayer.h"
+#include "Velorin/Design/Water/WaterPicture.h"
+#include "Velorin/Design/Water/WaterRenderer.h"
+#include "Velorin/Design/Water/WaterView.h"
 
 #include <QApplication>
 #include <QOffscreenSurface>

@@ -1,8 +1,8 @@
 #include "Platform/Linux/LinuxAccessibility.h"
 
-#include "Platform/Linux/TouchpadAccess.h"
-#include "Platform/Linux/VirtualKeyboard.h"
-#include "Platform/Linux/X11WindowSystem.h"
+#include "Platform/Linux/Input/TouchpadAccess.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/X11/X11WindowSystem.h"
 
 namespace velorin::linux_platform {
 namespace {

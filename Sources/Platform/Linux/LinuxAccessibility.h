@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Platform/Accessibility.h"
-#include "Platform/Linux/DesktopGeometry.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/WindowSystem.h"
-#include "Platform/Linux/X11Desktop.h"
+#include "Platform/Linux/X11/X11Desktop.h"
 
 namespace velorin::linux_platform {
 

@@ -9,8 +9,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "Platform/Linux/AppIdentity.h"
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/Apps/AppIdentity.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
 
 namespace velorin::linux_platform {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <vector>
 
-#include "Platform/Linux/KeyMap.h"
-#include "Platform/Linux/PointerButtons.h"
-#include "Platform/Linux/VirtualKeyboard.h"
+#include "Platform/Linux/Keys/KeyMap.h"
+#include "Platform/Linux/Input/PointerButtons.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 
 namespace velorin::linux_platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Platform/EventSystem.h"
-#include "Platform/Linux/KeyRules.h"
+#include "Platform/Linux/Keys/KeyRules.h"
 #include "Platform/MainQueue.h"
 
 namespace velorin::linux_platform {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
 #include "Platform/LoginItems.h"
 
 namespace velorin::linux_platform {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxBasics.h"
 #include "Platform/Linux/LinuxEventSystem.h"
@@ -12,9 +12,9 @@
 #include "Platform/Linux/LinuxProcesses.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/VirtualKeyboard.h"
-#include "Platform/Linux/WaylandSession.h"
-#include "Platform/Linux/X11WindowSystem.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/Wayland/WaylandSession.h"
+#include "Platform/Linux/X11/X11WindowSystem.h"
 
 namespace velorin::linux_platform {
 

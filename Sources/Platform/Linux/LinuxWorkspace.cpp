@@ -10,12 +10,12 @@
 
 #include <QUrl>
 
-#include "Platform/Linux/AppIdentity.h"
-#include "Platform/Linux/IconTheme.h"
+#include "Platform/Linux/Apps/AppIdentity.h"
+#include "Platform/Linux/Apps/IconTheme.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/StartupNotification.h"
+#include "Platform/Linux/Apps/StartupNotification.h"
 #include "Platform/Linux/Translations.h"
-#include "Platform/Linux/X11WindowSystem.h"
+#include "Platform/Linux/X11/X11WindowSystem.h"
 
 namespace velorin::linux_platform {
 namespace fs = std::filesystem;

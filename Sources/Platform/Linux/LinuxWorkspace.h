@@ -11,11 +11,11 @@
 #include <memory>
 #include <set>
 
-#include "Platform/Linux/DBusActivation.h"
-#include "Platform/Linux/DesktopEntry.h"
-#include "Platform/Linux/EntryCatalog.h"
+#include "Platform/Linux/Apps/DBusActivation.h"
+#include "Platform/Linux/Apps/DesktopEntry.h"
+#include "Platform/Linux/Apps/EntryCatalog.h"
 #include "Platform/Linux/WindowSystem.h"
-#include "Platform/Linux/X11Desktop.h"
+#include "Platform/Linux/X11/X11Desktop.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Processes.h"
 #include "Platform/Workspace.h"

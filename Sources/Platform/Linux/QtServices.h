@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "Platform/Defaults.h"
-#include "Platform/Linux/DesktopGeometry.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/DisplaySettings.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Pasteboard.h"

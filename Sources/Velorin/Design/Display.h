@@ -5,7 +5,7 @@
 // which a view may force for itself and everything inside it.
 
 #include "Platform/DisplaySettings.h"
-#include "Velorin/Design/Color.h"
+#include "Velorin/Design/Paint/Color.h"
 
 #include <functional>
 #include <optional>

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "Platform/Platform.h"
-#include "Velorin/AppInfo.h"
+#include "Velorin/App/AppInfo.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/FocusRing.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/SegmentedChoice.h"
 

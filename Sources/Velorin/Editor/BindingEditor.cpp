@@ -7,23 +7,23 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Velorin/AppModel.h"
+#include "Velorin/App/AppModel.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Fonts.h"
-#include "Velorin/Design/GlassCard.h"
-#include "Velorin/Design/LiquidToggle.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/SymbolTile.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Controls/GlassCard.h"
+#include "Velorin/Design/Controls/LiquidToggle.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/DisplayNames.h"
-#include "Velorin/Editor/ActionComposer.h"
+#include "Velorin/App/DisplayNames.h"
+#include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/ShortcutEditorRules.h"
 #include "Velorin/Editor/StepBadge.h"
 #include "Velorin/Editor/WindowShownWatch.h"
-#include "Velorin/ThemedText.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -18,7 +18,7 @@
 
 #include "Config/Binding.h"
 #include "Velorin/Editor/GestureListener.h"
-#include "Velorin/Observations.h"
+#include "Velorin/App/Observations.h"
 
 class QAbstractButton;
 class QScrollArea;

@@ -4,8 +4,8 @@
 
 
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/EffectsOverlay.h"
-#include "Velorin/Design/Fade.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Motion/Fade.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

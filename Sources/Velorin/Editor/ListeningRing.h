@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "Velorin/Design/Pulse.h"
+#include "Velorin/Design/Motion/Pulse.h"
 
 namespace velorin {
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "Velorin/Design/ContinuousShape.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 
-#include "Velorin/Design/FocusRing.h"
+#include "Velorin/Design/Controls/FocusRing.h"
 
 namespace velorin {
 

@@ -1,7 +1,7 @@
 #include "Velorin/Editor/ShortcutEditorRules.h"
 
 #include "Config/AppConfig.h"
-#include "Velorin/DisplayNames.h"
+#include "Velorin/App/DisplayNames.h"
 
 namespace velorin {
 

@@ -1,35 +1,35 @@
 # The shortcut editor, its pickers, the action composer and the gesture studio, relative to this folder.
 set(VELORIN_Editor_SOURCES
-  ActionComposer.cpp
-  AppChoices.cpp
   AppScope.cpp
   AppScopePicker.cpp
   BindingEditor.cpp
-  ComposerAppPanel.cpp
-  ComposerChoicePanels.cpp
-  ComposerKeysPanel.cpp
-  ComposerPanels.cpp
-  ComposerRules.cpp
-  ComposerWidgets.cpp
   GestureChoices.cpp
   GestureListener.cpp
   GesturePicker.cpp
-  GestureStudio.cpp
-  GestureStudioMotion.cpp
-  GestureStudioRules.cpp
-  GestureStudioSession.cpp
-  KeyListenButton.cpp
-  KeyRecorder.cpp
-  Keycaps.cpp
   ListeningRing.cpp
-  MenuCommandList.cpp
-  MenuCommandPicker.cpp
-  MenuCommandPickerModel.cpp
-  MenuPickerGuidance.cpp
   PopUpMenu.cpp
   SegmentedChoice.cpp
   ShortcutEditorRules.cpp
   StepBadge.cpp
   SymbolPill.cpp
   WindowShownWatch.cpp
+  Composer/ActionComposer.cpp
+  Composer/AppChoices.cpp
+  Composer/ComposerAppPanel.cpp
+  Composer/ComposerChoicePanels.cpp
+  Composer/ComposerKeysPanel.cpp
+  Composer/ComposerPanels.cpp
+  Composer/ComposerRules.cpp
+  Composer/ComposerWidgets.cpp
+  Composer/KeyListenButton.cpp
+  Composer/KeyRecorder.cpp
+  Composer/Keycaps.cpp
+  MenuPicker/MenuCommandList.cpp
+  MenuPicker/MenuCommandPicker.cpp
+  MenuPicker/MenuCommandPickerModel.cpp
+  MenuPicker/MenuPickerGuidance.cpp
+  Studio/GestureStudio.cpp
+  Studio/GestureStudioMotion.cpp
+  Studio/GestureStudioRules.cpp
+  Studio/GestureStudioSession.cpp
 )

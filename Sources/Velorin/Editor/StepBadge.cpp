@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Fonts.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "Velorin/Design/Animation.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Velorin/Design/Animated.h"
-#include "Velorin/Design/PillButton.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Controls/PillButton.h"
 
 namespace velorin {
 

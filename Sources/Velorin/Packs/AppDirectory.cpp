@@ -1,7 +1,7 @@
 #include "Velorin/Packs/AppDirectory.h"
 
-#include "Velorin/AppIcons.h"
-#include "Velorin/AppInfo.h"
+#include "Velorin/App/AppIcons.h"
+#include "Velorin/App/AppInfo.h"
 
 namespace velorin {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "Velorin/Design/Animated.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Velorin/SheetHost.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 

@@ -1,7 +1,7 @@
 #include "Velorin/Packs/PackEditor.h"
 
 // Before any Qt header: Qt defines "slots" as a keyword.
-#include "Velorin/Packs/PackCardRules.h"
+#include "Velorin/Packs/Card/PackCardRules.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -20,21 +20,21 @@
 #include <cmath>
 #include <memory>
 
-#include "Velorin/AppLookups.h"
-#include "Velorin/Design/ContinuousShape.h"
-#include "Velorin/Design/Fonts.h"
-#include "Velorin/Design/GlassCard.h"
-#include "Velorin/Design/PackStyle.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/App/AppLookups.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Controls/GlassCard.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/DisplayNames.h"
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Packs/Overlays.h"
-#include "Velorin/Packs/PackCard.h"
+#include "Velorin/Packs/Card/PackCard.h"
 #include "Velorin/Packs/Presence.h"
-#include "Velorin/Packs/ThemedLabel.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -108,13 +108,13 @@ public:
                        std::function<void()> cancel, QWidget* parent = nullptr)
         : SheetSurface(20, 12, parent) {
         setObjectName(QStringLiteral("packEditor.confirmDelete"));
-        auto* t = new ThemedLabel(title, Fonts::system(14, QFont::Bold), Theme::ink, this);
+        auto* t = new ThemedText(title, Fonts::system(14, QFont::Bold), Theme::ink, this);
         t->setObjectName(QStringLiteral("packEditor.confirmDelete.title"));
-        t->setWordWrap(true);
+        t->setWrapping(true);
         column()->addWidget(t);
-        auto* m = new ThemedLabel(message, Fonts::system(12), Theme::inkMuted, this);
+        auto* m = new ThemedText(message, Fonts::system(12), Theme::inkMuted, this);
         m->setObjectName(QStringLiteral("packEditor.confirmDelete.message"));
-        m->setWordWrap(true);
+        m->setWrapping(true);
         column()->addWidget(m);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -198,7 +198,7 @@ public:
         badge_->setFixedSize(22, 22);
         badge_->installEventFilter(this);
         row->addWidget(badge_);
-        gesture_ = new ThemedLabel(QString(), Fonts::system(12, QFont::Medium), Theme::ink, this);
+        gesture_ = new ThemedText(QString(), Fonts::system(12, QFont::Medium), Theme::ink, this);
         gesture_->setObjectName(QStringLiteral("packEditor.row.gesture"));
         gesture_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(gesture_);
@@ -206,7 +206,7 @@ public:
         arrow_->setFixedSize(12, 16);
         arrow_->installEventFilter(this);
         row->addWidget(arrow_);
-        action_ = new ThemedLabel(QString(), Fonts::system(12), Theme::inkMuted, this);
+        action_ = new ThemedText(QString(), Fonts::system(12), Theme::inkMuted, this);
         action_->setObjectName(QStringLiteral("packEditor.row.action"));
         action_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         action_->setMinimumWidth(40);
@@ -227,9 +227,9 @@ public:
     void set(const Binding& binding, const Pack& preview) {
         identity_ = PackStyle::identity(preview);
         symbol_ = std::string(symbol(binding.gesture));
-        gesture_->setTextIfChanged(qs(displayName(binding.gesture)));
+        gesture_->setText(qs(displayName(binding.gesture)));
         fullAction_ = qs(displayName(binding.action));
-        action_->setTextIfChanged(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
+        action_->setText(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
                                                                             std::max(40, action_->width())));
         badge_->update();
         arrow_->update();
@@ -262,7 +262,7 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        action_->setTextIfChanged(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
+        action_->setText(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
                                                                             std::max(40, action_->width())));
     }
 
@@ -273,9 +273,9 @@ private:
     std::string symbol_;
     QString fullAction_;
     QWidget* badge_ = nullptr;
-    ThemedLabel* gesture_ = nullptr;
+    ThemedText* gesture_ = nullptr;
     QWidget* arrow_ = nullptr;
-    ThemedLabel* action_ = nullptr;
+    ThemedText* action_ = nullptr;
     DisplayObserver display_;
 };
 
@@ -309,7 +309,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     setObjectName(QStringLiteral("packEditor"));
     setFocusPolicy(Qt::StrongFocus);
 
-    title_ = new ThemedLabel(qs(editor_.title()), Fonts::rounded(22, QFont::Bold), Theme::ink, this);
+    title_ = new ThemedText(qs(editor_.title()), Fonts::rounded(22, QFont::Bold), Theme::ink, this);
     title_->setObjectName(QStringLiteral("packEditor.title"));
     column()->addWidget(title_);
 
@@ -361,7 +361,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     cardColumn->addWidget(summary_->parentWidget());
     auto* colours = new QHBoxLayout;
     colours->setSpacing(8);
-    colours->addWidget(new ThemedLabel(QStringLiteral("Colour"), Fonts::system(12, QFont::DemiBold), Theme::inkMuted, card));
+    colours->addWidget(new ThemedText(QStringLiteral("Colour"), Fonts::system(12, QFont::DemiBold), Theme::inkMuted, card));
     for (std::uint32_t rgb : PackEditorModel::swatches) {
         auto* swatch = new Swatch(rgb, card);
         connect(swatch, &QAbstractButton::clicked, this, [this, rgb] {
@@ -390,7 +390,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     auto* shortcutsColumn = new QVBoxLayout(shortcuts);
     shortcutsColumn->setContentsMargins(0, 0, 0, 0);
     shortcutsColumn->setSpacing(8);
-    empty_ = new ThemedLabel(QStringLiteral("No shortcuts yet. Add the first one."), Fonts::system(12), Theme::inkMuted,
+    empty_ = new ThemedText(QStringLiteral("No shortcuts yet. Add the first one."), Fonts::system(12), Theme::inkMuted,
                              shortcuts);
     empty_->setObjectName(QStringLiteral("packEditor.noShortcuts"));
     shortcutsColumn->addWidget(empty_);
@@ -449,7 +449,7 @@ QWidget* PackEditor::section(const QString& title, QWidget* content) {
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new ThemedLabel(title, Fonts::system(12, QFont::Bold), Theme::inkMuted, inner));
+    column->addWidget(new ThemedText(title, Fonts::system(12, QFont::Bold), Theme::inkMuted, inner));
     content->setParent(inner);
     column->addWidget(content);
     card->addContent(inner);

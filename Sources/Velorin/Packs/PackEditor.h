@@ -15,7 +15,7 @@
 
 #include "Config/Binding.h"
 #include "Config/Pack.h"
-#include "Velorin/Design/AppLookup.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Packs/AppDirectory.h"
 #include "Velorin/Packs/PackEditorModel.h"
 #include "Velorin/Packs/SheetSurface.h"
@@ -32,7 +32,7 @@ class AppScopePicker;
 class PackCard;
 class Presence;
 class PillButton;
-class ThemedLabel;
+class ThemedText;
 
 // Opens the shortcut editor over `from` for one shortcut (`isNew`: not yet in
 // the list; `siblings`: the shortcuts it checks gesture clashes against) and
@@ -111,7 +111,7 @@ private:
     PackEditorParts parts_;
     AppLookup lookup_;
     bool finished_ = false;
-    ThemedLabel* title_ = nullptr;
+    ThemedText* title_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     PackCard* preview_ = nullptr;
     // The preview as it stood before the last change, fading out over it.
@@ -123,7 +123,7 @@ private:
     AppScopePicker* apps_ = nullptr;
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
-    ThemedLabel* empty_ = nullptr;
+    ThemedText* empty_ = nullptr;
     std::map<Uuid, Row*> rows_;
     std::vector<Row*> rowOrder_;
     PillButton* delete_ = nullptr;

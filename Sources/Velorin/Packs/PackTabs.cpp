@@ -7,10 +7,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
-#include "Velorin/Design/ContinuousShape.h"
-#include "Velorin/Design/Fonts.h"
-#include "Velorin/Design/PixelBurst.h"
-#include "Velorin/Design/Rainbow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

@@ -10,20 +10,20 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/Platform.h"
-#include "Velorin/AppLookups.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/Design/Fonts.h"
-#include "Velorin/Design/LiquidToggle.h"
-#include "Velorin/Design/PillButton.h"
-#include "Velorin/Design/TabHeader.h"
+#include "Velorin/App/AppLookups.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Controls/LiquidToggle.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/TabHeader.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/CardGrid.h"
 #include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/PermissionBanner.h"
-#include "Velorin/ThemedText.h"
+#include "Velorin/App/PermissionBanner.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -13,9 +13,9 @@
 #include <functional>
 #include <optional>
 
-#include "Velorin/Design/Animated.h"
-#include "Velorin/Design/FrameClock.h"
-#include "Velorin/Design/Transition.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Motion/Transition.h"
 
 class QWidget;
 

@@ -11,15 +11,16 @@
 
 #include <cmath>
 
-#include "Velorin/Design/Animation.h"
-#include "Velorin/Design/ContinuousShape.h"
-#include "Velorin/Design/Fonts.h"
-#include "Velorin/Design/PixelBurst.h"
-#include "Velorin/Design/Rainbow.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Packs/PackArtLayout.h"
-#include "Velorin/Packs/ThemedLabel.h"
+#include "Velorin/Packs/Art/PackArtLayout.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/FrameClock.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 
 class QAbstractButton;
 class QLineEdit;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "Velorin/Design/ContinuousShape.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

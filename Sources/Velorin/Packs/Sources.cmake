@@ -2,22 +2,22 @@
 set(VELORIN_Packs_SOURCES
   AppDirectory.cpp
   CardGrid.cpp
-  Keycap.cpp
   Overlays.cpp
-  PackArt.cpp
-  PackArtLayer.cpp
-  PackArtLayout.cpp
   PackBrowser.cpp
-  PackCard.cpp
-  PackCardRules.cpp
   PackEditor.cpp
   PackEditorModel.cpp
   PackTabs.cpp
-  Presence.cpp
   PacksTab.cpp
-  ScopeLabel.cpp
+  Presence.cpp
   SearchField.cpp
   SheetSurface.cpp
-  ShortcutRow.cpp
-  ThemedLabel.cpp
+  SymbolView.cpp
+  Art/PackArt.cpp
+  Art/PackArtLayer.cpp
+  Art/PackArtLayout.cpp
+  Card/Keycap.cpp
+  Card/PackCard.cpp
+  Card/PackCardRules.cpp
+  Card/ScopeLabel.cpp
+  Card/ShortcutRow.cpp
 )

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Symbols.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

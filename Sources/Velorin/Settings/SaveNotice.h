@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Velorin/Design/Animated.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "Velorin/Design/Fonts.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/ThemedText.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

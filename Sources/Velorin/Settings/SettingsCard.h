@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "Velorin/Design/GlassCard.h"
+#include "Velorin/Design/Controls/GlassCard.h"
 
 class QVBoxLayout;
 

@@ -1,13 +1,13 @@
 #include "Velorin/Settings/SettingsContent.h"
 
-#include "Velorin/Design/WaterLayer.h"
+#include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Packs/PacksTab.h"
-#include "Velorin/Settings/AboutTab.h"
-#include "Velorin/Editor/GestureStudio.h"
-#include "Velorin/Settings/GeneralTab.h"
-#include "Velorin/Settings/SensitivityTab.h"
-#include "Velorin/Settings/ShortcutsTab.h"
-#include "Velorin/Settings/TrackpadTab.h"
+#include "Velorin/Settings/About/AboutTab.h"
+#include "Velorin/Editor/Studio/GestureStudio.h"
+#include "Velorin/Settings/General/GeneralTab.h"
+#include "Velorin/Settings/Sensitivity/SensitivityTab.h"
+#include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
+#include "Velorin/Settings/Trackpad/TrackpadTab.h"
 
 namespace velorin {
 

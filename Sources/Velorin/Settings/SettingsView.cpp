@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 
 #include "Platform/Platform.h"
-#include "Velorin/AppModel.h"
-#include "Velorin/Design/LiquidTab.h"
-#include "Velorin/Design/TabBar.h"
+#include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Motion/LiquidTab.h"
+#include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/SaveNotice.h"
 #include "Velorin/Settings/SeeThroughPreference.h"
-#include "Velorin/SettingsWindowWidget.h"
-#include "Velorin/SheetHost.h"
+#include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 

@@ -1,28 +1,28 @@
 # The settings window's content and its tabs, relative to this folder.
 set(VELORIN_Settings_SOURCES
-  AboutRules.cpp
-  AboutTab.cpp
-  BindingRow.cpp
-  FingerGuide.cpp
-  GeneralRules.cpp
-  GeneralTab.cpp
-  GroupHeading.cpp
-  MyShortcutsRules.cpp
   SaveNotice.cpp
   SeeThroughPreference.cpp
-  SensitivityPreview.cpp
-  SensitivityPreviewGeometry.cpp
-  SensitivityRules.cpp
-  SensitivityTab.cpp
   SettingsCard.cpp
   SettingsContent.cpp
   SettingsView.cpp
-  Shake.cpp
-  ShortcutsTab.cpp
   TabPage.cpp
-  TrackpadRules.cpp
-  TrackpadTab.cpp
   ValueBinding.h
   ValueText.cpp
   WindowLayers.cpp
+  About/AboutRules.cpp
+  About/AboutTab.cpp
+  General/GeneralRules.cpp
+  General/GeneralTab.cpp
+  Sensitivity/SensitivityPreview.cpp
+  Sensitivity/SensitivityPreviewGeometry.cpp
+  Sensitivity/SensitivityRules.cpp
+  Sensitivity/SensitivityTab.cpp
+  Shortcuts/BindingRow.cpp
+  Shortcuts/GroupHeading.cpp
+  Shortcuts/MyShortcutsRules.cpp
+  Shortcuts/Shake.cpp
+  Shortcuts/ShortcutsTab.cpp
+  Trackpad/FingerGuide.cpp
+  Trackpad/TrackpadRules.cpp
+  Trackpad/TrackpadTab.cpp
 )

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Velorin/Design/PackStyle.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
 
 namespace velorin {
 
