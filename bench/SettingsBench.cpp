@@ -44,7 +44,7 @@ void BM_FirstOpen(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(TabBar::item(tab).title));
+    state.SetLabel(std::string(settingsTabItem(tab).title));
 }
 // Packs, the tab a first start shows; General, where a start without input access opens.
 // The first run is the process's very first window (fonts, symbols and styles not yet

@@ -8,6 +8,7 @@
 #include "QtApp.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Controls/TabBarItem.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,6 +20,19 @@
 #include <vector>
 
 namespace velorin::test {
+
+// Six tabs for the tab bar's tests, named as the settings window's are.
+namespace tabs {
+enum : int { packs, shortcuts, sensitivity, trackpad, general, about };
+}
+inline constexpr TabBarItem sixTabs[] = {
+    {"packs", "Packs", "square.stack.3d.up.fill"},
+    {"shortcuts", "My Shortcuts", "hand.tap.fill"},
+    {"sensitivity", "Sensitivity", "slider.horizontal.3"},
+    {"trackpad", "Trackpad", "rectangle.and.hand.point.up.left.fill"},
+    {"general", "General", "gearshape.fill"},
+    {"about", "About", "info.circle.fill"},
+};
 
 class ControlTest : public ::testing::Test {
 protected:

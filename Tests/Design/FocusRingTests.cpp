@@ -46,14 +46,14 @@ protected:
 };
 
 TEST_F(FocusRingTest, theFirstTabFocusedAsTheWindowOpensShowsNoRingUntilTheKeyboardMovesFocus) {
-    auto* bar = new TabBar(&window);
+    auto* bar = new TabBar(test::sixTabs, &window);
     bar->resize(bar->sizeHint());
     auto* elsewhere = new QWidget(&window);
     elsewhere->setFocusPolicy(Qt::ClickFocus);
     elsewhere->setGeometry(0, 100, 10, 10);
     window.resize(900, 200);
-    QAbstractButton* first = bar->button(SettingsTab::packs);
-    QAbstractButton* second = bar->button(SettingsTab::shortcuts);
+    QAbstractButton* first = bar->button(test::tabs::packs);
+    QAbstractButton* second = bar->button(test::tabs::shortcuts);
 
     showActive();
     ASSERT_TRUE(first->hasFocus()) << "the window gives its first control the focus";
@@ -74,7 +74,7 @@ TEST_F(FocusRingTest, eachControlDrawsItsRingOnlyForFocusTheKeyboardMoved) {
         {"pill button", [](QWidget* p) { return new PillButton(QStringLiteral("Save"), true, p); }},
         {"switch", [](QWidget* p) { return new LiquidSwitch(true, std::nullopt, p); }},
         {"slider", [](QWidget* p) { return new LiquidSlider(0.4, 0, 1, {}, p); }},
-        {"tab", [](QWidget* p) { return new TabBar(p); }},
+        {"tab", [](QWidget* p) { return new TabBar(test::sixTabs, p); }},
     };
     // Each step moves the focus to the control for a reason (after taking it
     // elsewhere first), or takes it away from and back to the whole window.
@@ -107,7 +107,7 @@ TEST_F(FocusRingTest, eachControlDrawsItsRingOnlyForFocusTheKeyboardMoved) {
     for (const Control& c : controls) {
         QWidget* w = c.make(&window);
         row->addWidget(w);
-        if (auto* bar = qobject_cast<TabBar*>(w)) w = bar->button(SettingsTab::about);
+        if (auto* bar = qobject_cast<TabBar*>(w)) w = bar->button(test::tabs::about);
         made.push_back(w);
     }
     showActive();

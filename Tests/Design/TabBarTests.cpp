@@ -13,27 +13,16 @@ namespace {
 
 using test::ControlTest;
 
-TEST(TabBarItemsTest, sixTabsInOrderWithTheirTitlesSymbolsTipsAndKeys) {
-    const auto items = TabBar::items();
-    ASSERT_EQ(items.size(), 6u);
-    const char* titles[] = {"Packs", "My Shortcuts", "Sensitivity", "Trackpad", "General", "About"};
-    const char* symbols[] = {"square.stack.3d.up.fill", "hand.tap.fill", "slider.horizontal.3",
-                             "rectangle.and.hand.point.up.left.fill", "gearshape.fill", "info.circle.fill"};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].tab, allSettingsTabs[i]);
-        EXPECT_EQ(items[i].title, titles[i]);
-        EXPECT_EQ(items[i].symbol, symbols[i]);
-        EXPECT_EQ(TabBar::number(items[i].tab), int(i) + 1);
-    }
-    EXPECT_EQ(TabBar::toolTip(SettingsTab::shortcuts), QString::fromUtf8("My Shortcuts (\u23182)"));
-    EXPECT_EQ(TabBar::toolTip(SettingsTab::packs), QString::fromUtf8("Packs (\u23181)"));
-    EXPECT_EQ(TabBar::keyEquivalent(SettingsTab::trackpad), QKeySequence(QStringLiteral("Ctrl+4")));
+TEST(TabBarItemsTest, aTabsTipAndKeyFollowItsNumber) {
+    EXPECT_EQ(TabBar::toolTip(test::sixTabs[1], 2), QString::fromUtf8("My Shortcuts (\u23182)"));
+    EXPECT_EQ(TabBar::toolTip(test::sixTabs[0], 1), QString::fromUtf8("Packs (\u23181)"));
+    EXPECT_EQ(TabBar::keyEquivalent(4), QKeySequence(QStringLiteral("Ctrl+4")));
 }
 
 class TabBarTest : public ControlTest {
 protected:
     TabBarTest() {
-        bar = new TabBar(&window);
+        bar = new TabBar(test::sixTabs, &window);
         bar->move(10, 10);
         bar->resize(bar->sizeHint());
         window.resize(900, 200);
@@ -47,91 +36,93 @@ protected:
 };
 
 TEST_F(TabBarTest, everyTabHasANamedButtonWithItsTitleAndTip) {
-    for (const TabBarItem& item : TabBar::items()) {
-        QAbstractButton* b = bar->button(item.tab);
+    ASSERT_EQ(bar->items().size(), std::size(test::sixTabs));
+    for (int tab = 0; tab < int(std::size(test::sixTabs)); ++tab) {
+        const TabBarItem& item = test::sixTabs[tab];
+        QAbstractButton* b = bar->button(tab);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->text(), TabBar::title(item.tab));
-        EXPECT_EQ(b->accessibleName(), TabBar::title(item.tab));
-        EXPECT_EQ(b->toolTip(), TabBar::toolTip(item.tab));
+        EXPECT_EQ(b->text(), TabBar::title(item));
+        EXPECT_EQ(b->accessibleName(), TabBar::title(item));
+        EXPECT_EQ(b->toolTip(), TabBar::toolTip(item, tab + 1));
     }
     EXPECT_EQ(bar->objectName(), QStringLiteral("tabBar"));
-    EXPECT_EQ(bar->button(SettingsTab::general)->objectName(), QStringLiteral("tab.general"));
+    EXPECT_EQ(bar->button(test::tabs::general)->objectName(), QStringLiteral("tab.general"));
     EXPECT_NE(window.findChild<QAbstractButton*>(QStringLiteral("tab.about")), nullptr);
-    EXPECT_EQ(bar->selection(), SettingsTab::packs);
-    EXPECT_TRUE(bar->button(SettingsTab::packs)->isChecked());
+    EXPECT_EQ(bar->selection(), test::tabs::packs);
+    EXPECT_TRUE(bar->button(test::tabs::packs)->isChecked());
 }
 
 TEST_F(TabBarTest, clickingATabSelectsItWithOneHapticAGlideAndASplash) {
     window.show();
     QSignalSpy changed(bar, &TabBar::selectionChanged);
     const QRectF from = bar->blobRect();
-    QTest::mouseClick(bar->button(SettingsTab::sensitivity), Qt::LeftButton);
-    EXPECT_EQ(bar->selection(), SettingsTab::sensitivity);
+    QTest::mouseClick(bar->button(test::tabs::sensitivity), Qt::LeftButton);
+    EXPECT_EQ(bar->selection(), test::tabs::sensitivity);
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).value<SettingsTab>(), SettingsTab::sensitivity);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), test::tabs::sensitivity);
     EXPECT_EQ(hapticCount(HapticPattern::alignment), 1);
     EXPECT_EQ(bar->splashes(), 1);
-    EXPECT_TRUE(bar->button(SettingsTab::sensitivity)->isChecked());
-    EXPECT_FALSE(bar->button(SettingsTab::packs)->isChecked());
+    EXPECT_TRUE(bar->button(test::tabs::sensitivity)->isChecked());
+    EXPECT_FALSE(bar->button(test::tabs::packs)->isChecked());
     // The blob glides from the old tab to the new one with the wobble spring.
     EXPECT_TRUE(bar->isGliding());
     clock.advance(0.05);
     const QRectF between = bar->blobRect();
     EXPECT_GT(between.center().x(), from.center().x());
-    EXPECT_LT(between.center().x(), QRectF(bar->button(SettingsTab::sensitivity)->geometry()).center().x());
+    EXPECT_LT(between.center().x(), QRectF(bar->button(test::tabs::sensitivity)->geometry()).center().x());
     settle();
     EXPECT_FALSE(bar->isGliding());
-    EXPECT_EQ(bar->blobRect(), QRectF(bar->button(SettingsTab::sensitivity)->geometry()));
+    EXPECT_EQ(bar->blobRect(), QRectF(bar->button(test::tabs::sensitivity)->geometry()));
 }
 
 TEST_F(TabBarTest, theSelectedTabDoesNothingWhenChosenAgain) {
     window.show();
     QSignalSpy changed(bar, &TabBar::selectionChanged);
-    QTest::mouseClick(bar->button(SettingsTab::packs), Qt::LeftButton);
-    bar->select(SettingsTab::packs);
+    QTest::mouseClick(bar->button(test::tabs::packs), Qt::LeftButton);
+    bar->select(test::tabs::packs);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(haptics().empty());
     EXPECT_EQ(bar->splashes(), 0);
     EXPECT_FALSE(bar->isGliding());
-    EXPECT_TRUE(bar->button(SettingsTab::packs)->isChecked());
+    EXPECT_TRUE(bar->button(test::tabs::packs)->isChecked());
 }
 
 TEST_F(TabBarTest, ctrlAndANumberSelectThatTabAsAClickDoes) {
     showActive();
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
-    EXPECT_EQ(bar->selection(), SettingsTab::trackpad);
+    EXPECT_EQ(bar->selection(), test::tabs::trackpad);
     EXPECT_EQ(hapticCount(HapticPattern::alignment), 1);
     EXPECT_EQ(bar->splashes(), 1);
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
     EXPECT_EQ(hapticCount(HapticPattern::alignment), 1);
     QTest::keyClick(&window, Qt::Key_6, Qt::ControlModifier);
-    EXPECT_EQ(bar->selection(), SettingsTab::about);
+    EXPECT_EQ(bar->selection(), test::tabs::about);
 
     // A sheet over the window turns them off.
     bar->setShortcutsEnabled(false);
     QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(bar->selection(), SettingsTab::about);
+    EXPECT_EQ(bar->selection(), test::tabs::about);
     bar->setShortcutsEnabled(true);
     QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(bar->selection(), SettingsTab::packs);
+    EXPECT_EQ(bar->selection(), test::tabs::packs);
 }
 
 TEST_F(TabBarTest, aSelectionFromTheWindowMovesTheBlobAtOnceWithoutHapticOrSplash) {
     window.show();
     QSignalSpy changed(bar, &TabBar::selectionChanged);
-    bar->setSelection(SettingsTab::general);
-    bar->setSelection(SettingsTab::general);
+    bar->setSelection(test::tabs::general);
+    bar->setSelection(test::tabs::general);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(haptics().empty());
     EXPECT_EQ(bar->splashes(), 0);
     EXPECT_FALSE(bar->isGliding());
-    EXPECT_EQ(bar->blobRect(), QRectF(bar->button(SettingsTab::general)->geometry()));
+    EXPECT_EQ(bar->blobRect(), QRectF(bar->button(test::tabs::general)->geometry()));
 }
 
 TEST_F(TabBarTest, theSpaceKeySelectsAFocusedTab) {
-    bar->button(SettingsTab::about)->setFocus();
-    QTest::keyClick(bar->button(SettingsTab::about), Qt::Key_Space);
-    EXPECT_EQ(bar->selection(), SettingsTab::about);
+    bar->button(test::tabs::about)->setFocus();
+    QTest::keyClick(bar->button(test::tabs::about), Qt::Key_Space);
+    EXPECT_EQ(bar->selection(), test::tabs::about);
     EXPECT_EQ(hapticCount(HapticPattern::alignment), 1);
 }
 
@@ -216,13 +207,13 @@ TEST_F(TabBarTest, bothSymbolsOfAChangeBounce_unlessMotionIsReduced) {
     window.show();
     for (bool reduced : {false, true}) {
         sim.displaySettings().setReduceMotion(reduced);
-        const SettingsTab from = bar->selection();
-        const SettingsTab to = from == SettingsTab::about ? SettingsTab::packs : SettingsTab::about;
+        const int from = bar->selection();
+        const int to = from == test::tabs::about ? test::tabs::packs : test::tabs::about;
         bar->select(to);
         const double start = reduced ? 1 : SymbolBounce::start;
         EXPECT_EQ(bar->symbolScale(to), start) << reduced;
         EXPECT_EQ(bar->symbolScale(from), start) << reduced;
-        EXPECT_EQ(bar->symbolScale(SettingsTab::general), 1) << "the others stay";
+        EXPECT_EQ(bar->symbolScale(test::tabs::general), 1) << "the others stay";
         clock.advance(0.1);
         const double p = evaluateSpring(SymbolBounce::spring, 0, 1, 0, 0.1).value;
         EXPECT_NEAR(bar->symbolScale(to), reduced ? 1 : start + (1 - start) * p, 1e-9) << reduced;
@@ -235,7 +226,7 @@ TEST_F(TabBarTest, bothSymbolsOfAChangeBounce_unlessMotionIsReduced) {
 TEST_F(TabBarTest, underReduceMotionTheBlobStillGlides) {
     sim.displaySettings().setReduceMotion(true);
     window.show();
-    QTest::mouseClick(bar->button(SettingsTab::about), Qt::LeftButton);
+    QTest::mouseClick(bar->button(test::tabs::about), Qt::LeftButton);
     EXPECT_TRUE(bar->isGliding());
     EXPECT_EQ(bar->splashes(), 1);
     EXPECT_EQ(hapticCount(HapticPattern::alignment), 1);

@@ -11,6 +11,7 @@
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/App/SettingsTab.h"
 #include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Design/Controls/TabHeader.h"
 #include "Velorin/Design/Theme.h"
@@ -226,13 +227,13 @@ const SceneRegistrar sliders("controls-sliders", [](SceneContext& context) {
 
 const SceneRegistrar tabBar("controls-tabbar", [](SceneContext& context) {
     Grid grid(context);
-    grid.row("Packs", {new TabBar});
-    auto* trackpad = new TabBar;
-    trackpad->setSelection(SettingsTab::trackpad);
+    grid.row("Packs", {new TabBar(settingsTabItems)});
+    auto* trackpad = new TabBar(settingsTabItems);
+    trackpad->setSelection(settingsTabIndex(SettingsTab::trackpad));
     grid.row("Trackpad", {trackpad});
-    auto* focused = new TabBar;
-    focused->setSelection(SettingsTab::about);
-    context.afterShow([focused] { focused->button(SettingsTab::general)->setFocus(Qt::TabFocusReason); });
+    auto* focused = new TabBar(settingsTabItems);
+    focused->setSelection(settingsTabIndex(SettingsTab::about));
+    context.afterShow([focused] { focused->button(settingsTabIndex(SettingsTab::general))->setFocus(Qt::TabFocusReason); });
     grid.row("About; General focused", {focused});
     return grid.take();
 });

@@ -167,9 +167,9 @@ SettingsView::SettingsView(AppModel& model, SettingsContent content, QWidget* pa
     auto* stack = new QVBoxLayout(contentLayer_);
     stack->setContentsMargins(0, tabBarTop, 0, 0);
     stack->setSpacing(0);
-    tabBar_ = new TabBar(contentLayer_);
-    tabBar_->setSelection(model_.selectedTab.get());
-    connect(tabBar_, &TabBar::selectionChanged, this, [this](SettingsTab tab) { model_.selectedTab.set(tab); });
+    tabBar_ = new TabBar(settingsTabItems, contentLayer_);
+    tabBar_->setSelection(settingsTabIndex(model_.selectedTab.get()));
+    connect(tabBar_, &TabBar::selectionChanged, this, [this](int tab) { model_.selectedTab.set(settingsTabAt(tab)); });
     stack->addWidget(tabBar_, 0, Qt::AlignHCenter);
     tabFrame_ = new QWidget(contentLayer_);
     tabFrame_->setObjectName("tabFrame");
@@ -188,7 +188,7 @@ SettingsView::SettingsView(AppModel& model, SettingsContent content, QWidget* pa
     });
 
     observations_.add(model_.selectedTab, [this](const SettingsTab& tab) {
-        tabBar_->setSelection(tab);
+        tabBar_->setSelection(settingsTabIndex(tab));
         showSelectedTab();
     });
     observations_.add(model_.studioOpen, [this](const bool&) { followStudio(); });

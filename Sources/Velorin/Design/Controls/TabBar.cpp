@@ -24,18 +24,6 @@
 namespace velorin {
 
 namespace {
-constexpr TabBarItem tabItems[] = {
-    {SettingsTab::packs, "Packs", "square.stack.3d.up.fill"},
-    {SettingsTab::shortcuts, "My Shortcuts", "hand.tap.fill"},
-    {SettingsTab::sensitivity, "Sensitivity", "slider.horizontal.3"},
-    {SettingsTab::trackpad, "Trackpad", "rectangle.and.hand.point.up.left.fill"},
-    {SettingsTab::general, "General", "gearshape.fill"},
-    {SettingsTab::about, "About", "info.circle.fill"},
-};
-static_assert(std::size(tabItems) == allSettingsTabs.size());
-
-constexpr const char* tabNames[] = {"packs", "shortcuts", "sensitivity", "trackpad", "general", "about"};
-
 constexpr double blobRimWidth = 0.8;
 constexpr double blobShadowOpacity = 0.35;
 constexpr double blobShadowRadius = 8;
@@ -45,19 +33,17 @@ constexpr double labelShadowOpacity = 0.5;
 constexpr double labelShadowRadius = 2;
 constexpr QPointF labelShadowOffset{0, 1};
 
-std::size_t indexOf(SettingsTab tab) { return std::size_t(tab); }
-
 QFont labelFont(bool selected) { return Fonts::system(TabBar::fontPoints, selected ? QFont::DemiBold : QFont::Medium); }
 }  // namespace
 
 // One tab: its symbol and title; the bar paints the blob behind it.
 class TabBar::Button final : public QAbstractButton {
 public:
-    Button(TabBar* bar, SettingsTab tab) : QAbstractButton(bar), bar_(bar), tab_(tab), splash_(this, 0), bounce_([this] { update(); }) {
-        const TabBarItem& it = TabBar::item(tab);
-        setText(QString::fromUtf8(it.title.data(), qsizetype(it.title.size())));
-        setObjectName(QStringLiteral("tab.%1").arg(QLatin1String(tabNames[indexOf(tab)])));
-        setToolTip(TabBar::toolTip(tab));
+    Button(TabBar* bar, const TabBarItem& item, int tab)
+        : QAbstractButton(bar), bar_(bar), tab_(tab), symbol_(item.symbol), splash_(this, 0), bounce_([this] { update(); }) {
+        setText(TabBar::title(item));
+        setObjectName(QStringLiteral("tab.%1").arg(QString::fromUtf8(item.name.data(), qsizetype(item.name.size()))));
+        setToolTip(TabBar::toolTip(item, tab + 1));
         setAccessibleName(text());
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
@@ -65,7 +51,7 @@ public:
         connect(this, &QAbstractButton::clicked, this, [this] { bar_->select(tab_); });
     }
 
-    SettingsTab tab() const { return tab_; }
+    int tab() const { return tab_; }
     PixelSplash& splash() { return splash_; }
     double symbolScale() const { return bounce_.scale(); }
 
@@ -111,7 +97,7 @@ protected:
         const QPointF baseline(x + TabBar::symbolPoints + TabBar::labelSpacing,
                                r.center().y() + (metrics.ascent() - metrics.descent()) / 2);
         const QColor ink = selected ? QColor(Qt::white) : Theme::inkMuted.resolve(env);
-        const std::string symbol(TabBar::item(tab_).symbol);
+        const std::string& symbol = symbol_;
 
         if (selected) {
             QPainterPath glyphs;
@@ -141,33 +127,26 @@ protected:
 
 private:
     TabBar* bar_;
-    SettingsTab tab_;
+    int tab_;
+    std::string symbol_;
     PixelSplash splash_;
     SymbolBounce bounce_;
     FocusRing focusRing_{this};
 };
 
-std::span<const TabBarItem> TabBar::items() { return tabItems; }
+QString TabBar::title(const TabBarItem& item) { return QString::fromUtf8(item.title.data(), qsizetype(item.title.size())); }
 
-const TabBarItem& TabBar::item(SettingsTab tab) { return tabItems[indexOf(tab)]; }
-
-int TabBar::number(SettingsTab tab) { return int(indexOf(tab)) + 1; }
-
-QString TabBar::title(SettingsTab tab) {
-    const std::string_view t = item(tab).title;
-    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+QString TabBar::toolTip(const TabBarItem& item, int number) {
+    return title(item) + QString::fromUtf8(" (\u2318") + QString::number(number) + QLatin1Char(')');
 }
 
-QString TabBar::toolTip(SettingsTab tab) {
-    return title(tab) + QString::fromUtf8(" (\u2318") + QString::number(number(tab)) + QLatin1Char(')');
+QKeySequence TabBar::keyEquivalent(int number) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + number)));
 }
 
-QKeySequence TabBar::keyEquivalent(SettingsTab tab) {
-    return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + number(tab))));
-}
-
-TabBar::TabBar(QWidget* parent)
+TabBar::TabBar(std::span<const TabBarItem> items, QWidget* parent)
     : QWidget(parent),
+      items_(items.begin(), items.end()),
       blob_(QRectF()),
       shadow_(
           this, [this] { return continuousCapsule(QRectF(rect())); },
@@ -179,44 +158,46 @@ TabBar::TabBar(QWidget* parent)
     const int m = int(padding);
     row->setContentsMargins(m, m, m, m);
     row->setSpacing(int(spacing));
-    for (const TabBarItem& it : tabItems) {
-        auto* b = new Button(this, it.tab);
-        buttons_[indexOf(it.tab)] = b;
+    for (int tab = 0; tab < int(items_.size()); ++tab) {
+        auto* b = new Button(this, items_[std::size_t(tab)], tab);
+        buttons_.push_back(b);
         row->addWidget(b, 0, Qt::AlignVCenter);
-        auto* shortcut = new QShortcut(keyEquivalent(it.tab), this);
+        auto* shortcut = new QShortcut(keyEquivalent(tab + 1), this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, tab = it.tab] { select(tab); });
-        shortcuts_[indexOf(it.tab)] = shortcut;
+        connect(shortcut, &QShortcut::activated, this, [this, tab] { select(tab); });
+        shortcuts_.push_back(shortcut);
     }
-    buttons_[indexOf(selection_)]->setSelected(true);
+    if (!buttons_.empty()) buttons_[0]->setSelected(true);
     blob_.setOnFrame([this] { update(); });
 }
 
 TabBar::~TabBar() = default;
 
-QAbstractButton* TabBar::button(SettingsTab tab) const { return buttons_[indexOf(tab)]; }
+QAbstractButton* TabBar::button(int tab) const { return buttons_[std::size_t(tab)]; }
 
-QRectF TabBar::buttonRect(SettingsTab tab) const { return QRectF(buttons_[indexOf(tab)]->geometry()); }
+QRectF TabBar::buttonRect(int tab) const {
+    return tab >= 0 && tab < int(buttons_.size()) ? QRectF(buttons_[std::size_t(tab)]->geometry()) : QRectF();
+}
 
-double TabBar::symbolScale(SettingsTab tab) const { return buttons_[indexOf(tab)]->symbolScale(); }
+double TabBar::symbolScale(int tab) const { return buttons_[std::size_t(tab)]->symbolScale(); }
 
 QRectF TabBar::blobRect() const { return blob_.isAnimating() ? blob_.value() : buttonRect(selection_); }
 
-void TabBar::apply(SettingsTab tab) {
-    buttons_[indexOf(selection_)]->setSelected(false);
+void TabBar::apply(int tab) {
+    buttons_[std::size_t(selection_)]->setSelected(false);
     selection_ = tab;
-    buttons_[indexOf(selection_)]->setSelected(true);
+    buttons_[std::size_t(selection_)]->setSelected(true);
     update();
     emit selectionChanged(tab);
 }
 
-void TabBar::setSelection(SettingsTab tab) {
+void TabBar::setSelection(int tab) {
     if (tab == selection_) return;
     blob_.setValue(QRectF());
     apply(tab);
 }
 
-void TabBar::select(SettingsTab tab) {
+void TabBar::select(int tab) {
     if (tab == selection_) return;
     playHaptic(HapticPattern::alignment);
     const QRectF from = blobRect();
@@ -227,7 +208,7 @@ void TabBar::select(SettingsTab tab) {
     blob_.setValue(from);
     blob_.animateTo(buttonRect(tab), Animation::spring(Theme::wobble));
     ++splashes_;
-    buttons_[indexOf(tab)]->splash().update(splashes_, false, false);
+    buttons_[std::size_t(tab)]->splash().update(splashes_, false, false);
 }
 
 void TabBar::setShortcutsEnabled(bool enabled) {

@@ -1,35 +1,30 @@
 #pragma once
 // The settings window's floating tab bar: one capsule of glass holding a
-// button per tab, in the order of the tabs. The selected tab carries a
+// button per tab, in the order it is given the tabs. The selected tab carries a
 // rainbow blob that glides from tab to tab, bursts into pixels where it
-// lands and is answered by one haptic tick. Ctrl+1 … Ctrl+6 select the tabs
-// from anywhere in the window.
+// lands and is answered by one haptic tick. Ctrl and a tab's number (1 for
+// the first) select it from anywhere in the window.
 //
 // The bar holds no selection of its own beyond what it shows: the window
-// sets it with `setSelection` and follows `selectionChanged`.
+// sets it with `setSelection` and follows `selectionChanged`. Tabs are told
+// by their index in the bar; which tab of the window an index stands for is
+// the window's own knowledge.
 
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/OverlayShadow.h"
-#include "Velorin/App/SettingsTab.h"
+#include "Velorin/Design/Controls/TabBarItem.h"
 
 #include <QKeySequence>
 #include <QWidget>
 
-#include <array>
 #include <span>
-#include <string_view>
+#include <vector>
 
 class QAbstractButton;
 class QShortcut;
 
 namespace velorin {
-
-struct TabBarItem {
-    SettingsTab tab;
-    std::string_view title;
-    std::string_view symbol;
-};
 
 class TabBar : public QWidget {
     Q_OBJECT
@@ -45,33 +40,31 @@ public:
     static constexpr double blobLevel = 1.2;       // brim-full
     static constexpr double blobGrain = 0.2;
 
-    // Every tab with its title and symbol, in the bar's order.
-    static std::span<const TabBarItem> items();
-    static const TabBarItem& item(SettingsTab tab);
-    // 1 for the first tab … 6 for the last.
-    static int number(SettingsTab tab);
-    static QString title(SettingsTab tab);
-    // The title, then " (⌘", the tab's number and ")".
-    static QString toolTip(SettingsTab tab);
+    static QString title(const TabBarItem& item);
+    // The title, then " (⌘", the tab's number and ")". Numbers start at 1.
+    static QString toolTip(const TabBarItem& item, int number);
     // Ctrl and the tab's number.
-    static QKeySequence keyEquivalent(SettingsTab tab);
+    static QKeySequence keyEquivalent(int number);
 
-    explicit TabBar(QWidget* parent = nullptr);
+    // The tabs in the bar's order (their texts outlive the bar: string
+    // literals); the first is selected.
+    explicit TabBar(std::span<const TabBarItem> items, QWidget* parent = nullptr);
     ~TabBar() override;
 
-    SettingsTab selection() const { return selection_; }
+    std::span<const TabBarItem> items() const { return items_; }
+    int selection() const { return selection_; }
     // The window's own change (a model update): the blob moves there at once,
     // with no haptic and no splash.
-    void setSelection(SettingsTab tab);
+    void setSelection(int tab);
     // What a click or a key equivalent does: nothing for the selected tab;
     // otherwise one haptic, the blob glides with the wobble spring, and a
     // splash where it lands.
-    void select(SettingsTab tab);
+    void select(int tab);
 
     int splashes() const { return splashes_; }
-    QAbstractButton* button(SettingsTab tab) const;
+    QAbstractButton* button(int tab) const;
     // The tab's symbol's scale now: 1 at rest, less while it bounces.
-    double symbolScale(SettingsTab tab) const;
+    double symbolScale(int tab) const;
     // The blob's frame now, in the bar's coordinates.
     QRectF blobRect() const;
     bool isGliding() const { return blob_.isAnimating(); }
@@ -81,7 +74,7 @@ public:
     bool shortcutsEnabled() const { return shortcutsEnabled_; }
 
 signals:
-    void selectionChanged(SettingsTab tab);
+    void selectionChanged(int tab);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,15 +83,16 @@ protected:
 
 private:
     class Button;
-    void apply(SettingsTab tab);
-    QRectF buttonRect(SettingsTab tab) const;
+    void apply(int tab);
+    QRectF buttonRect(int tab) const;
     void paintBlob(QPainter& painter, const QRectF& blob, const ColorEnvironment& environment);
 
-    SettingsTab selection_ = SettingsTab::packs;
+    std::vector<TabBarItem> items_;
+    int selection_ = 0;
     int splashes_ = 0;
     bool shortcutsEnabled_ = true;
-    std::array<Button*, allSettingsTabs.size()> buttons_{};
-    std::array<QShortcut*, allSettingsTabs.size()> shortcuts_{};
+    std::vector<Button*> buttons_;
+    std::vector<QShortcut*> shortcuts_;
     AnimatedValue<QRectF> blob_;
     OverlayShadow shadow_;
     DisplayObserver display_;
