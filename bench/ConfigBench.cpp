@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> someApps{"com.apple.Safari", "com.google.Chrome", "com.figma.Desktop",
+const std::vector<std::string> someApps{"com.apple.Safari",     "com.google.Chrome",         "com.figma.Desktop",
                                         "com.microsoft.VSCode", "com.tinyspeck.slackmacgap", "md.obsidian"};
 
 Gesture gestureNumber(std::size_t i) {
@@ -28,10 +28,14 @@ Gesture gestureNumber(std::size_t i) {
 
 Action actionNumber(std::size_t i) {
     switch (i % 4) {
-        case 0: return Action::keystroke(KeyCombo(static_cast<std::uint16_t>(i % 50), KeyCombo::Modifiers::command));
-        case 1: return Action::openApp(someApps[i % someApps.size()], true);
-        case 2: return Action::menuItem(MenuCommand({"File", "Export", "Item " + std::to_string(i)}));
-        default: return Action::media(MediaKey::playPause);
+        case 0:
+            return Action::keystroke(KeyCombo(static_cast<std::uint16_t>(i % 50), KeyCombo::Modifiers::command));
+        case 1:
+            return Action::openApp(someApps[i % someApps.size()], true);
+        case 2:
+            return Action::menuItem(MenuCommand({"File", "Export", "Item " + std::to_string(i)}));
+        default:
+            return Action::media(MediaKey::playPause);
     }
 }
 

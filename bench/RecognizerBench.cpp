@@ -16,9 +16,9 @@ TouchFrame frameWith(int fingers, double t) {
 }
 
 void reportAllocations(benchmark::State& state, std::size_t before, double perIteration) {
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(velorin::bench::allocationCount() - before) /
-        (static_cast<double>(state.iterations()) * perIteration));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(velorin::bench::allocationCount() - before) /
+                           (static_cast<double>(state.iterations()) * perIteration));
 }
 
 // Frames during one long contact: the path every frame takes while fingers rest on the pad.

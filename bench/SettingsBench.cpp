@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AppDesk.h"
+#include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/App/SettingsWindowWidget.h"
 
 using namespace velorin;
 
@@ -27,7 +27,7 @@ struct Desk : bench::AppDesk {
     }
 };
 
-constexpr SettingsTab everyTab[] = {SettingsTab::packs,   SettingsTab::shortcuts, SettingsTab::sensitivity,
+constexpr SettingsTab everyTab[] = {SettingsTab::packs,    SettingsTab::shortcuts, SettingsTab::sensitivity,
                                     SettingsTab::trackpad, SettingsTab::general,   SettingsTab::about};
 
 void BM_FirstOpen(benchmark::State& state) {

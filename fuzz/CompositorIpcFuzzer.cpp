@@ -79,7 +79,8 @@ void checkHyprland(std::string_view bytes, std::size_t piece) {
         reader.add(bytes.substr(at, piece));
         while (const auto event = reader.next()) {
             if (event->name.size() + event->data.size() > hyprland::EventReader::longestLine) std::abort();
-            if (event->name.find('\n') != std::string::npos || event->data.find('\n') != std::string::npos) std::abort();
+            if (event->name.find('\n') != std::string::npos || event->data.find('\n') != std::string::npos)
+                std::abort();
             ++lines;
         }
     }

@@ -44,8 +44,8 @@ constexpr std::uint16_t types[] = {EV_SYN, EV_KEY, EV_ABS, EV_MSC};
 constexpr std::uint16_t absCodes[] = {ABS_MT_SLOT,     ABS_MT_TRACKING_ID, ABS_MT_POSITION_X, ABS_MT_POSITION_Y,
                                       ABS_MT_PRESSURE, ABS_MT_TOUCH_MAJOR, ABS_MT_TOOL_TYPE,  ABS_X,
                                       ABS_Y,           ABS_PRESSURE};
-constexpr std::uint16_t keyCodes[] = {BTN_TOUCH,          BTN_TOOL_FINGER,    BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP,
-                                      BTN_TOOL_QUADTAP,   BTN_TOOL_QUINTTAP,  BTN_LEFT,           BTN_TOOL_PEN};
+constexpr std::uint16_t keyCodes[] = {BTN_TOUCH,        BTN_TOOL_FINGER,   BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP,
+                                      BTN_TOOL_QUADTAP, BTN_TOOL_QUINTTAP, BTN_LEFT,           BTN_TOOL_PEN};
 constexpr std::uint16_t synCodes[] = {SYN_REPORT, SYN_DROPPED, SYN_CONFIG, SYN_MT_REPORT};
 
 template <typename T, std::size_t N>
@@ -122,14 +122,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         now += stepMs / 1000.0;
         input_event event{};
         event.input_event_sec = static_cast<decltype(event.input_event_sec)>(now);
-        event.input_event_usec =
-            static_cast<decltype(event.input_event_usec)>((now - std::floor(now)) * 1e6);
+        event.input_event_usec = static_cast<decltype(event.input_event_usec)>((now - std::floor(now)) * 1e6);
         event.type = pick(types, typeByte);
         switch (event.type) {
-            case EV_ABS: event.code = pick(absCodes, codeByte); break;
-            case EV_KEY: event.code = pick(keyCodes, codeByte); break;
-            case EV_SYN: event.code = pick(synCodes, codeByte); break;
-            default: event.code = codeByte; break;
+            case EV_ABS:
+                event.code = pick(absCodes, codeByte);
+                break;
+            case EV_KEY:
+                event.code = pick(keyCodes, codeByte);
+                break;
+            case EV_SYN:
+                event.code = pick(synCodes, codeByte);
+                break;
+            default:
+                event.code = codeByte;
+                break;
         }
         event.value = value;
         for (const auto& frame : translator.feed(event)) checker.check(frame);

@@ -40,7 +40,7 @@ template <>
 struct StoredEnum<WindowCommand> {
     static constexpr std::string_view typeName = "WindowCommand";
     static constexpr std::array<WindowCommand, 7> allCases = {
-        WindowCommand::leftHalf, WindowCommand::rightHalf, WindowCommand::topHalf, WindowCommand::bottomHalf,
+        WindowCommand::leftHalf, WindowCommand::rightHalf, WindowCommand::topHalf,     WindowCommand::bottomHalf,
         WindowCommand::maximize, WindowCommand::center,    WindowCommand::nextDisplay,
     };
 };
@@ -49,8 +49,8 @@ template <>
 struct StoredEnum<MediaKey> {
     static constexpr std::string_view typeName = "MediaKey";
     static constexpr std::array<MediaKey, 6> allCases = {
-        MediaKey::playPause, MediaKey::next, MediaKey::previous, MediaKey::volumeUp, MediaKey::volumeDown,
-        MediaKey::mute,
+        MediaKey::playPause, MediaKey::next,       MediaKey::previous,
+        MediaKey::volumeUp,  MediaKey::volumeDown, MediaKey::mute,
     };
 };
 
@@ -58,9 +58,9 @@ template <>
 struct StoredEnum<SystemCommand> {
     static constexpr std::string_view typeName = "SystemCommand";
     static constexpr std::array<SystemCommand, 11> allCases = {
-        SystemCommand::lockScreen,   SystemCommand::showDesktop, SystemCommand::missionControl,
-        SystemCommand::appWindows,   SystemCommand::spaceLeft,   SystemCommand::spaceRight,
-        SystemCommand::sleepDisplay, SystemCommand::screenSaver, SystemCommand::darkMode,
+        SystemCommand::lockScreen,   SystemCommand::showDesktop,    SystemCommand::missionControl,
+        SystemCommand::appWindows,   SystemCommand::spaceLeft,      SystemCommand::spaceRight,
+        SystemCommand::sleepDisplay, SystemCommand::screenSaver,    SystemCommand::darkMode,
         SystemCommand::brightnessUp, SystemCommand::brightnessDown,
     };
 };

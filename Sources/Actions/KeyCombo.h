@@ -52,7 +52,10 @@ struct KeyCombo {
         friend constexpr Modifiers operator|(Modifiers a, Modifiers b) { return a.unioned(b); }
         friend constexpr Modifiers operator&(Modifiers a, Modifiers b) { return a.intersection(b); }
         friend constexpr Modifiers operator^(Modifiers a, Modifiers b) { return a.symmetricDifference(b); }
-        constexpr Modifiers& operator|=(Modifiers m) { insert(m); return *this; }
+        constexpr Modifiers& operator|=(Modifiers m) {
+            insert(m);
+            return *this;
+        }
 
         constexpr bool operator==(const Modifiers&) const = default;
     };

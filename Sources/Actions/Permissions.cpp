@@ -7,9 +7,7 @@ namespace velorin {
 
 bool Permissions::isAccessibilityTrusted() { return platform::current().accessibility().isProcessTrusted(); }
 
-bool Permissions::requestAccessibility() {
-    return platform::current().accessibility().isProcessTrustedWithPrompt();
-}
+bool Permissions::requestAccessibility() { return platform::current().accessibility().isProcessTrustedWithPrompt(); }
 
 void Permissions::openAccessibilitySettings() {
     const auto url = Url::parse("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");

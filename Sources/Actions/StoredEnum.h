@@ -32,11 +32,10 @@ std::optional<E> fromRawValue(std::string_view raw) {
 }
 
 template <class E>
-Json toJson(E value)
-    requires requires { StoredEnum<E>::typeName; }
-{
-    return Json(std::string(rawValue(value)));
+Json toJson(E value) requires requires {
+    StoredEnum<E>::typeName;
 }
+{ return Json(std::string(rawValue(value))); }
 
 // A string naming one case; any other text fails as corrupted data.
 template <class E>

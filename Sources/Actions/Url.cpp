@@ -181,8 +181,8 @@ std::optional<AsciiForm> asciiForm(std::string_view text) {
     std::size_t hostStart = 0;
     if (auto at = authority.rfind('@'); at != std::string_view::npos) hostStart = at + 1;
     std::size_t hostEnd = authority.size();
-    if (auto portColon = authority.rfind(':'); portColon != std::string_view::npos && portColon >= hostStart &&
-                                               authority.substr(hostStart, 1) != "[") {
+    if (auto portColon = authority.rfind(':');
+        portColon != std::string_view::npos && portColon >= hostStart && authority.substr(hostStart, 1) != "[") {
         hostEnd = portColon;
     }
     const auto host = authority.substr(hostStart, hostEnd - hostStart);

@@ -73,7 +73,7 @@ struct AppConfig {
     void setShortcuts(std::vector<Binding> list, std::string_view id);
     bool isCustomized(std::string_view id) const;
     void resetPack(std::string_view id);
-    void savePack(Pack pack);               // replaces the custom pack with its id, else appends
+    void savePack(Pack pack);              // replaces the custom pack with its id, else appends
     void removePack(std::string_view id);  // from customPacks and enabledPacks
     bool isPackEnabled(std::string_view id) const;
     void setPack(std::string_view id, bool enabled);

@@ -21,7 +21,7 @@ struct Binding {
     Gesture gesture;
     Action action;
     bool enabled = true;
-    std::vector<std::string> apps{};   // bundle identifiers, exact text; empty means every app
+    std::vector<std::string> apps{};     // bundle identifiers, exact text; empty means every app
     std::optional<std::string> title{};  // the catalog's rows carry their title
 
     bool isGlobal() const { return apps.empty(); }

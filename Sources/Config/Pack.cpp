@@ -13,26 +13,40 @@ std::string newCustomId() { return "custom-" + Uuid::generate().lowercased(); }
 std::string_view rawValue(Pack::Category category) {
     using Category = Pack::Category;
     switch (category) {
-        case Category::general: return "general";
-        case Category::ai: return "ai";
-        case Category::browsers: return "browsers";
-        case Category::code: return "code";
-        case Category::creative: return "creative";
-        case Category::work: return "work";
-        case Category::social: return "social";
+        case Category::general:
+            return "general";
+        case Category::ai:
+            return "ai";
+        case Category::browsers:
+            return "browsers";
+        case Category::code:
+            return "code";
+        case Category::creative:
+            return "creative";
+        case Category::work:
+            return "work";
+        case Category::social:
+            return "social";
     }
     return "general";
 }
 
 std::string_view Pack::title(Category category) {
     switch (category) {
-        case Category::general: return "General";
-        case Category::ai: return "AI";
-        case Category::browsers: return "Browsers";
-        case Category::code: return "Code";
-        case Category::creative: return "Creative";
-        case Category::work: return "Notes & work";
-        case Category::social: return "Chat & music";
+        case Category::general:
+            return "General";
+        case Category::ai:
+            return "AI";
+        case Category::browsers:
+            return "Browsers";
+        case Category::code:
+            return "Code";
+        case Category::creative:
+            return "Creative";
+        case Category::work:
+            return "Notes & work";
+        case Category::social:
+            return "Chat & music";
     }
     return "General";
 }

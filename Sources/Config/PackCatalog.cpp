@@ -45,17 +45,18 @@ struct Entry {
 };
 
 Entry entry(std::string id, std::string name, Category category, std::string symbol, std::vector<std::string> apps,
-            std::string summary, PackCatalog::Rows (*rows)(), const std::vector<Gesture>& slots = PackCatalog::slots()) {
-    return Entry{{std::move(id), std::move(name), std::move(summary), std::move(symbol), std::move(apps), category,
-                  slots},
-                 rows};
+            std::string summary, PackCatalog::Rows (*rows)(),
+            const std::vector<Gesture>& slots = PackCatalog::slots()) {
+    return Entry{
+        {std::move(id), std::move(name), std::move(summary), std::move(symbol), std::move(apps), category, slots},
+        rows};
 }
 
 // chrome and brave: one set of rows, the browser's name in the summary.
 Entry chromium(std::string id, std::string name, std::string bundleID) {
     std::string summary = "New tab, address bar, search tabs, reopen and close tabs in " + name + ".";
-    return entry(std::move(id), std::move(name), Category::browsers, "globe", {std::move(bundleID)},
-                 std::move(summary), packrows::chromium);
+    return entry(std::move(id), std::move(name), Category::browsers, "globe", {std::move(bundleID)}, std::move(summary),
+                 packrows::chromium);
 }
 
 std::vector<Entry> entries() {
@@ -223,8 +224,8 @@ const std::vector<std::string>& PackCatalog::App::chatGPT() {
 
 const std::vector<std::string>& PackCatalog::App::jetBrains() {
     static const std::vector<std::string> ids{
-        "com.jetbrains.pycharm", "com.jetbrains.pycharm.ce", "com.jetbrains.intellij", "com.jetbrains.intellij.ce",
-        "com.jetbrains.WebStorm", "com.jetbrains.goland", "com.jetbrains.CLion", "com.jetbrains.rider",
+        "com.jetbrains.pycharm",  "com.jetbrains.pycharm.ce", "com.jetbrains.intellij", "com.jetbrains.intellij.ce",
+        "com.jetbrains.WebStorm", "com.jetbrains.goland",     "com.jetbrains.CLion",    "com.jetbrains.rider",
         "com.jetbrains.PhpStorm", "com.jetbrains.rubymine"};
     return ids;
 }
@@ -236,7 +237,7 @@ const std::vector<Gesture>& PackCatalog::slots() {
 }
 
 const std::vector<Gesture>& PackCatalog::spare() {
-    static const std::vector<Gesture> table{Gesture::tap(5, 1), Gesture::hold(4),    Gesture::tap(4, 3),
+    static const std::vector<Gesture> table{Gesture::tap(5, 1), Gesture::hold(4),   Gesture::tap(4, 3),
                                             Gesture::tap(5, 2), Gesture::tap(5, 3), Gesture::hold(5)};
     return table;
 }

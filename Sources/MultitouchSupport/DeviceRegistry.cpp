@@ -14,7 +14,7 @@ struct DeviceRegistry::Device {
     bool adopted = false;
     std::atomic<bool> switchedOff{false};  // the desktop's switch has this pad off
     std::unique_ptr<Reader> reader;        // while started and present
-    std::string node;                // the reader's node
+    std::string node;                      // the reader's node
 };
 
 // One thread reading one open touchpad until it is stopped or the device goes.
@@ -27,7 +27,9 @@ public:
         if (thread_.joinable()) thread_.detach();
     }
 
-    void begin() { thread_ = std::thread([this] { run(); }); }
+    void begin() {
+        thread_ = std::thread([this] { run(); });
+    }
     // Wakes the reader to look at whether it is suspended again.
     void nudge() { stream_->interrupt(); }
     void requestStop() {
@@ -113,7 +115,8 @@ private:
                     if (auto frame = translator.liftAll(read.now)) send(*frame);
                     registry_.readerEnded();
                     return;
-                case EventStream::Outcome::interrupted: break;
+                case EventStream::Outcome::interrupted:
+                    break;
             }
         }
     }

@@ -47,7 +47,7 @@ private:
     Device* find(MTDeviceRef device);  // with mutex_ held
     void reconnect();
     void adoptNewPads(const std::vector<FoundDevice>& present);  // with mutex_ held
-    bool anyListedStarted() const;                                // with mutex_ held
+    bool anyListedStarted() const;                               // with mutex_ held
     void watchLoop(ChangeWatch* watch);
     void deliver(Device& device, const ContactFrame& frame);
     void readerEnded();
@@ -66,8 +66,8 @@ private:
     std::unique_ptr<KeyboardWatch> keyboards_;
     std::unique_ptr<SessionWatch> session_;
     std::unique_ptr<TouchpadSwitchWatch> touchpadSwitch_;
-    std::atomic<bool> sessionActive_{true};  // this login session is the seat's active one
-    TouchpadSwitch switchState_;             // what the desktop's switch last said; with mutex_ held
+    std::atomic<bool> sessionActive_{true};         // this login session is the seat's active one
+    TouchpadSwitch switchState_;                    // what the desktop's switch last said; with mutex_ held
     std::vector<std::unique_ptr<Reader>> retired_;  // stopped from their own thread; joined later
 };
 

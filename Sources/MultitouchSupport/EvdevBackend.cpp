@@ -270,8 +270,10 @@ bool isBuiltInKeyboard(const libevdev* device) {
         case BUS_I8042:
         case BUS_I2C:
         case BUS_SPI:
-        case BUS_HOST: return true;
-        default: return false;
+        case BUS_HOST:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -351,9 +353,10 @@ private:
         Board& board = open_.at(node);
         std::vector<input_event> events;
         bool syncing = false;
-        const bool ok = drainEvents(
-            [&](unsigned flags, input_event& e) { return libevdev_next_event(board.device, static_cast<int>(flags), &e); },
-            syncing, events, maxEventsPerRead);
+        const bool ok =
+            drainEvents([&](unsigned flags,
+                            input_event& e) { return libevdev_next_event(board.device, static_cast<int>(flags), &e); },
+                        syncing, events, maxEventsPerRead);
         for (const input_event& e : events) {
             if (e.type != EV_KEY) continue;
             const double time = static_cast<double>(e.input_event_sec) + static_cast<double>(e.input_event_usec) * 1e-6;

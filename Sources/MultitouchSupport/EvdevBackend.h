@@ -26,7 +26,8 @@ public:
     // Through logind's records; none outside a login session.
     std::unique_ptr<SessionWatch> watchSession(std::function<void(bool active)> changed) override;
     // Through the running desktop's settings (TouchpadSwitchWatch.h).
-    std::unique_ptr<TouchpadSwitchWatch> watchTouchpadSwitch(std::function<void(const TouchpadSwitch&)> changed) override;
+    std::unique_ptr<TouchpadSwitchWatch> watchTouchpadSwitch(
+        std::function<void(const TouchpadSwitch&)> changed) override;
 
 private:
     std::string folder_;

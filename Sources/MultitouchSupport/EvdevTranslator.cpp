@@ -19,12 +19,18 @@ float fraction(int value, const AxisRange& range) {
 // The finger count a BTN_TOOL_* key stands for; 0 for other keys.
 int toolFingersOf(unsigned code) {
     switch (code) {
-        case BTN_TOOL_FINGER: return 1;
-        case BTN_TOOL_DOUBLETAP: return 2;
-        case BTN_TOOL_TRIPLETAP: return 3;
-        case BTN_TOOL_QUADTAP: return 4;
-        case BTN_TOOL_QUINTTAP: return 5;
-        default: return 0;
+        case BTN_TOOL_FINGER:
+            return 1;
+        case BTN_TOOL_DOUBLETAP:
+            return 2;
+        case BTN_TOOL_TRIPLETAP:
+            return 3;
+        case BTN_TOOL_QUADTAP:
+            return 4;
+        case BTN_TOOL_QUINTTAP:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -90,10 +96,17 @@ std::vector<ContactFrame> EvdevTranslator::feed(const input_event& event) {
                 values.y = event.value;
                 positioned_[slot] = true;
                 break;
-            case ABS_MT_PRESSURE: values.pressure = event.value; break;
-            case ABS_MT_TOUCH_MAJOR: values.touchMajor = event.value; break;
-            case ABS_MT_TOOL_TYPE: values.toolType = event.value; break;
-            default: break;
+            case ABS_MT_PRESSURE:
+                values.pressure = event.value;
+                break;
+            case ABS_MT_TOUCH_MAJOR:
+                values.touchMajor = event.value;
+                break;
+            case ABS_MT_TOOL_TYPE:
+                values.toolType = event.value;
+                break;
+            default:
+                break;
         }
         return frames;
     }
@@ -187,7 +200,8 @@ ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
             case Pass::liftReplaced:
                 if (replaced(s)) current = -1;
                 break;
-            case Pass::full: break;
+            case Pass::full:
+                break;
         }
         const bool wasDown = contact.trackingId >= 0;
         if (current >= 0) {
@@ -278,7 +292,8 @@ void EvdevTranslator::buildCounted(ContactFrame& frame, double timestamp, Pass p
             contact.vy = vy / n;
             contact.size = size / n;
         }
-        frame.touches.push_back(record(index, contact, wasDown ? MTTouchStateTouching : MTTouchStateMakeTouch, timestamp));
+        frame.touches.push_back(
+            record(index, contact, wasDown ? MTTouchStateTouching : MTTouchStateMakeTouch, timestamp));
     }
 }
 

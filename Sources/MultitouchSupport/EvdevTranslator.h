@@ -139,12 +139,12 @@ private:
     std::vector<bool> positioned_;      // the slot has had a position since the device opened
     std::vector<bool> ignored_;         // the slot's contact is a palm, or began while typing; until it lifts
     const TypingGuard* typing_;
-    std::vector<Contact> reported_;     // as the last frame reported them: the slots, then the counted fingers
-    unsigned toolKeys_ = 0;             // BTN_TOOL_FINGER … BTN_TOOL_QUINTTAP held, bit 0 for one finger
-    bool touching_ = false;             // BTN_TOUCH
-    bool openPending_ = false;          // fingers were down at open and no event came since
+    std::vector<Contact> reported_;  // as the last frame reported them: the slots, then the counted fingers
+    unsigned toolKeys_ = 0;          // BTN_TOOL_FINGER … BTN_TOOL_QUINTTAP held, bit 0 for one finger
+    bool touching_ = false;          // BTN_TOUCH
+    bool openPending_ = false;       // fingers were down at open and no event came since
     double lastFrameTime_ = 0;
-    double lastReportTime_ = 0;         // the device's last SYN_REPORT, or the first frame after opening
+    double lastReportTime_ = 0;  // the device's last SYN_REPORT, or the first frame after opening
     int frameNumber_ = 0;
 };
 

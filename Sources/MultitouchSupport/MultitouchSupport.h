@@ -82,8 +82,8 @@ typedef void* MTDeviceRef;
 
 // Called on the framework's own thread for every contact frame of a device it is registered on.
 // `touches` may be null; `count` is the number of records. Gives 0.
-typedef int32_t (*MTContactFrameCallback)(MTDeviceRef device, const MTTouch* touches, int32_t count,
-                                          double timestamp, int32_t frame);
+typedef int32_t (*MTContactFrameCallback)(MTDeviceRef device, const MTTouch* touches, int32_t count, double timestamp,
+                                          int32_t frame);
 
 // The list of devices, owned by whoever asked for it: `release(list)` frees it (the devices stay).
 typedef struct MTDeviceList {

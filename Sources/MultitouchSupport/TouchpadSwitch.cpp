@@ -40,10 +40,18 @@ std::string unescape(std::string_view s) {
         }
         const char next = s[++i];
         switch (next) {
-            case 's': out += ' '; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
+            case 's':
+                out += ' ';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
             case 'x':
                 if (i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
                     out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
@@ -52,7 +60,9 @@ std::string unescape(std::string_view s) {
                     out += 'x';
                 }
                 break;
-            default: out += next; break;
+            default:
+                out += next;
+                break;
         }
     }
     return out;

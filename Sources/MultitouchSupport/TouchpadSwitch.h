@@ -24,8 +24,8 @@ struct PadName {
 
 // What the desktop's switch says now.
 struct TouchpadSwitch {
-    bool allOff = false;          // every touchpad (GNOME's switch is one for all)
-    std::vector<PadName> padsOff;  // these touchpads (Plasma switches each on its own)
+    bool allOff = false;                     // every touchpad (GNOME's switch is one for all)
+    std::vector<PadName> padsOff;            // these touchpads (Plasma switches each on its own)
     std::vector<DeviceIdentity> devicesOff;  // the devices the X server was told to leave alone
 
     bool isOff(const DeviceIdentity& pad) const;

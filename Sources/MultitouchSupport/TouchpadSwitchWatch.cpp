@@ -189,7 +189,9 @@ private:
         changed_(state_);
     }
 
-    static void settingChanged(GSettings*, gchar*, gpointer self) { static_cast<DesktopTouchpadSwitch*>(self)->reread(); }
+    static void settingChanged(GSettings*, gchar*, gpointer self) {
+        static_cast<DesktopTouchpadSwitch*>(self)->reread();
+    }
 
     static gboolean inotifyReadable(gint, GIOCondition, gpointer self) {
         auto* watch = static_cast<DesktopTouchpadSwitch*>(self);

@@ -9,13 +9,20 @@ namespace {
 // The bit of a Ctrl, Alt or Super key; 0 for every other key.
 unsigned shortcutModifierBit(unsigned code) {
     switch (code) {
-        case KEY_LEFTCTRL: return 1u << 0;
-        case KEY_RIGHTCTRL: return 1u << 1;
-        case KEY_LEFTALT: return 1u << 2;
-        case KEY_RIGHTALT: return 1u << 3;
-        case KEY_LEFTMETA: return 1u << 4;
-        case KEY_RIGHTMETA: return 1u << 5;
-        default: return 0;
+        case KEY_LEFTCTRL:
+            return 1u << 0;
+        case KEY_RIGHTCTRL:
+            return 1u << 1;
+        case KEY_LEFTALT:
+            return 1u << 2;
+        case KEY_RIGHTALT:
+            return 1u << 3;
+        case KEY_LEFTMETA:
+            return 1u << 4;
+        case KEY_RIGHTMETA:
+            return 1u << 5;
+        default:
+            return 0;
     }
 }
 
@@ -26,8 +33,10 @@ bool isTyping(unsigned code) {
         case KEY_RIGHTSHIFT:
         case KEY_CAPSLOCK:
         case KEY_ESC:
-        case KEY_KPASTERISK: return false;
-        default: return code < KEY_F1 && shortcutModifierBit(code) == 0;
+        case KEY_KPASTERISK:
+            return false;
+        default:
+            return code < KEY_F1 && shortcutModifierBit(code) == 0;
     }
 }
 

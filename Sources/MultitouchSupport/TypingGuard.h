@@ -30,8 +30,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<int, unsigned> shortcutModifiers_;  // keyboard → bit per held Ctrl, Alt or Super key
-    double since_ = std::numeric_limits<double>::infinity();  // the first key press of the typing
+    std::map<int, unsigned> shortcutModifiers_;                // keyboard → bit per held Ctrl, Alt or Super key
+    double since_ = std::numeric_limits<double>::infinity();   // the first key press of the typing
     double until_ = -std::numeric_limits<double>::infinity();  // when the quiet time ends
 };
 

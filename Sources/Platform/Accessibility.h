@@ -47,8 +47,8 @@ struct AXFailure {
 
 // What reading an attribute gives, and what writing one takes. Numbers are
 // 64-bit floats (integer attributes such as key codes fit exactly).
-using AttributeValue = std::variant<AXMissing, AXFailure, std::string, bool, double, AXElement,
-                                    std::vector<AXElement>, Point, Size>;
+using AttributeValue =
+    std::variant<AXMissing, AXFailure, std::string, bool, double, AXElement, std::vector<AXElement>, Point, Size>;
 
 class Accessibility {
 public:
@@ -68,8 +68,7 @@ public:
     // Boxes a point or a size for writing; absent when the value cannot be made.
     virtual std::optional<AttributeValue> createValue(Point point) = 0;
     virtual std::optional<AttributeValue> createValue(Size size) = 0;
-    virtual AXError setAttributeValue(AXElement element, const std::string& attribute,
-                                      const AttributeValue& value) = 0;
+    virtual AXError setAttributeValue(AXElement element, const std::string& attribute, const AttributeValue& value) = 0;
     // `setAttributeValue`, where the desktop carries a window's move or resize
     // out after the call returned: `failedLater` runs on the main thread, at
     // most once, when that change did not hold (the desktop refused it or went

@@ -64,8 +64,6 @@ std::optional<std::string> Defaults::stringForKey(const std::string& key) {
     return std::nullopt;
 }
 
-bool Defaults::boolForKey(const std::string& key, const std::string& domain) {
-    return boolValue(object(key, domain));
-}
+bool Defaults::boolForKey(const std::string& key, const std::string& domain) { return boolValue(object(key, domain)); }
 
 }  // namespace velorin

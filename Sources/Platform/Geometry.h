@@ -30,9 +30,7 @@ struct Rect {
     double midY() const { return origin.y + size.height / 2; }
     // Half-open on the far edges, so a point on the edge shared by two
     // adjacent screens belongs to exactly one of them.
-    bool contains(Point p) const {
-        return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
-    }
+    bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
     bool operator==(const Rect&) const = default;
 };
 

@@ -45,9 +45,9 @@ struct Icon {
 };
 
 enum class WorkspaceNotice {
-    didActivateApplication,   // carries the activated app when known
-    didLaunchApplication,     // carries the launched app
-    didTerminateApplication,  // carries the app that ended
+    didActivateApplication,      // carries the activated app when known
+    didLaunchApplication,        // carries the launched app
+    didTerminateApplication,     // carries the app that ended
     applicationDidBecomeActive,  // this process came to the front; carries nothing
 };
 

@@ -39,9 +39,7 @@ Json Gesture::toJson() const {
     struct Visitor {
         Json operator()(const Tap& t) const { return {{"tap", {{"fingers", t.fingers}, {"count", t.count}}}}; }
         Json operator()(const Hold& h) const { return {{"hold", {{"fingers", h.fingers}}}}; }
-        Json operator()(const CornerTap& c) const {
-            return {{"cornerTap", {{"_0", std::string(rawValue(c.corner))}}}};
-        }
+        Json operator()(const CornerTap& c) const { return {{"cornerTap", {{"_0", std::string(rawValue(c.corner))}}}}; }
     };
     return std::visit(Visitor{}, payload_);
 }

@@ -87,7 +87,7 @@ public:
     std::uint32_t uint32() const { return integer<std::uint32_t>(); }
 
     // Containers.
-    std::vector<Reader> array() const;   // fails unless an array
+    std::vector<Reader> array() const;      // fails unless an array
     std::vector<std::string> keys() const;  // fails unless an object
     void requireObject() const;
 

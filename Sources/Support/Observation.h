@@ -27,8 +27,7 @@ public:
     Observation() = default;
     Observation(std::weak_ptr<detail::ObserverList> list, std::uint64_t token)
         : list_(std::move(list)), token_(token) {}
-    Observation(Observation&& other) noexcept
-        : list_(std::move(other.list_)), token_(std::exchange(other.token_, 0)) {}
+    Observation(Observation&& other) noexcept : list_(std::move(other.list_)), token_(std::exchange(other.token_, 0)) {}
     Observation& operator=(Observation&& other) noexcept {
         if (this != &other) {
             reset();

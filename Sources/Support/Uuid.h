@@ -17,8 +17,8 @@ struct Uuid {
     static Uuid generate();  // random (version 4)
     static std::optional<Uuid> parse(std::string_view text);
 
-    std::string string() const;       // upper case, as stored
-    std::string lowercased() const;   // for identifiers such as "custom-…"
+    std::string string() const;      // upper case, as stored
+    std::string lowercased() const;  // for identifiers such as "custom-…"
 
     auto operator<=>(const Uuid&) const = default;
     bool operator==(const Uuid&) const = default;

@@ -26,9 +26,9 @@ void ClickSource::start(ClickHandler handler) {
     // A second tap beside the first would report every click twice.
     if (tap_) stop();
     handler_ = std::move(handler);
-    tap_ = platform::current().eventSystem().createEventTap(
-        EventTapLocation::session, EventTapPlacement::headInsert, EventTapOptions::listenOnly, mouseDownMask,
-        [this](EventType type) { tapCallback(type); });
+    tap_ = platform::current().eventSystem().createEventTap(EventTapLocation::session, EventTapPlacement::headInsert,
+                                                            EventTapOptions::listenOnly, mouseDownMask,
+                                                            [this](EventType type) { tapCallback(type); });
     if (!tap_) throw Error::tapUnavailable();
     tap_->addToRunLoop();
     inRunLoop_ = true;

@@ -33,8 +33,8 @@ std::vector<Touch> touchesFromRecords(const MTTouch* records, std::int32_t count
         if (!std::isfinite(position.x) || !std::isfinite(position.y)) continue;
         Touch touch;
         touch.id = readAt<std::int32_t>(record, offsetof(MTTouch, pathIndex));
-        touch.state = touchStateFromRaw(readAt<std::int32_t>(record, offsetof(MTTouch, state)))
-                          .value_or(TouchState::notTracking);
+        touch.state =
+            touchStateFromRaw(readAt<std::int32_t>(record, offsetof(MTTouch, state))).value_or(TouchState::notTracking);
         touch.x = position.x;
         touch.y = position.y;
         touch.vx = finiteOrZero(velocity.x);

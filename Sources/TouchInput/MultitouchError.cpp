@@ -6,9 +6,12 @@ namespace {
 
 std::string describe(MultitouchError::Kind kind, const std::string& symbol) {
     switch (kind) {
-        case MultitouchError::Kind::symbolMissing: return "MultitouchSupport symbol missing: " + symbol;
-        case MultitouchError::Kind::frameworkNotFound: return "MultitouchSupport.framework could not be loaded";
-        case MultitouchError::Kind::noDevices: return "No multitouch trackpads found";
+        case MultitouchError::Kind::symbolMissing:
+            return "MultitouchSupport symbol missing: " + symbol;
+        case MultitouchError::Kind::frameworkNotFound:
+            return "MultitouchSupport.framework could not be loaded";
+        case MultitouchError::Kind::noDevices:
+            return "No multitouch trackpads found";
     }
     return {};
 }

@@ -38,8 +38,8 @@ private:
         void operator()(MTDeviceList* list) const;
     };
 
-    static std::int32_t frameCallback(MTDeviceRef device, const MTTouch* touches, std::int32_t count,
-                                      double timestamp, std::int32_t frame);
+    static std::int32_t frameCallback(MTDeviceRef device, const MTTouch* touches, std::int32_t count, double timestamp,
+                                      std::int32_t frame);
 
     std::string libraryPath_;
     std::unique_ptr<MTDeviceList, ReleaseList> deviceList_;

@@ -41,8 +41,8 @@ struct Touch {
 };
 
 struct TouchFrame {
-    long device = -1;        // index in the device list at start; -1 when not in it
-    double timestamp = 0;    // seconds on the framework's clock
+    long device = -1;            // index in the device list at start; -1 when not in it
+    double timestamp = 0;        // seconds on the framework's clock
     std::vector<Touch> touches;  // every contact reported, down or not
 
     int fingersDown() const;

@@ -7,12 +7,12 @@
 #include "Platform/Linux/LinuxPlatform.h"
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Water/WaterLayer.h"
-#include "Velorin/Settings/SettingsContent.h"
-#include "Velorin/Settings/SettingsView.h"
 #include "Velorin/App/SingleInstance.h"
 #include "Velorin/App/VelorinApp.h"
 #include "Velorin/App/WindowEffects.h"
+#include "Velorin/Design/Water/WaterLayer.h"
+#include "Velorin/Settings/SettingsContent.h"
+#include "Velorin/Settings/SettingsView.h"
 
 // Under LeakSanitizer: libraries that keep their allocations until the process
 // ends (the session bus connection, the font caches) are not our leaks; the app
@@ -28,9 +28,12 @@ velorin::WindowEffects desktopEffects() {
     velorin::WindowEffects effects;
     effects.backdrop = [] {
         switch (DesktopEffects::backdrop()) {
-            case CompositorBackdrop::none: return velorin::WindowEffects::Backdrop::opaque;
-            case CompositorBackdrop::translucent: return velorin::WindowEffects::Backdrop::translucent;
-            case CompositorBackdrop::blurred: return velorin::WindowEffects::Backdrop::blurred;
+            case CompositorBackdrop::none:
+                return velorin::WindowEffects::Backdrop::opaque;
+            case CompositorBackdrop::translucent:
+                return velorin::WindowEffects::Backdrop::translucent;
+            case CompositorBackdrop::blurred:
+                return velorin::WindowEffects::Backdrop::blurred;
         }
         return velorin::WindowEffects::Backdrop::opaque;
     };

@@ -61,8 +61,7 @@ TEST(ActionStoredForm, lenientReads) {
         {"unknown outer members don't count", R"({"note":1,"open":{"url":"x"},"extra":{"shortcut":{}}})",
          Action::open("x")},
         {"unknown inner members are ignored", R"({"shortcut":{"name":"A","icon":3}})", Action::shortcut("A")},
-        {"menu key null is no key", R"({"menuItem":{"_0":{"path":["A"],"key":null}}})",
-         Action::menuItem({{"A"}})},
+        {"menu key null is no key", R"({"menuItem":{"_0":{"path":["A"],"key":null}}})", Action::menuItem({{"A"}})},
         {"empty menu path", R"({"menuItem":{"_0":{"path":[]}}})", Action::menuItem({})},
         {"open text is kept untrimmed", R"({"open":{"url":" \n"}})", Action::open(" \n")},
     };
@@ -172,8 +171,8 @@ TEST(CommandEnums, casesInDeclarationOrderWithTheirStoredTexts) {
     for (auto c : allCases<WindowCommand>()) window.emplace_back(rawValue(c));
     for (auto c : allCases<MediaKey>()) media.emplace_back(rawValue(c));
     for (auto c : allCases<SystemCommand>()) system.emplace_back(rawValue(c));
-    EXPECT_EQ(window, (std::vector<std::string>{"leftHalf", "rightHalf", "topHalf", "bottomHalf", "maximize",
-                                                "center", "nextDisplay"}));
+    EXPECT_EQ(window, (std::vector<std::string>{"leftHalf", "rightHalf", "topHalf", "bottomHalf", "maximize", "center",
+                                                "nextDisplay"}));
     EXPECT_EQ(media, (std::vector<std::string>{"playPause", "next", "previous", "volumeUp", "volumeDown", "mute"}));
     EXPECT_EQ(system, (std::vector<std::string>{"lockScreen", "showDesktop", "missionControl", "appWindows",
                                                 "spaceLeft", "spaceRight", "sleepDisplay", "screenSaver", "darkMode",
@@ -185,7 +184,7 @@ TEST(CommandEnums, casesInDeclarationOrderWithTheirStoredTexts) {
 
 TEST(CommandEnums, mediaKeysCarryTheirAuxiliaryKeyTypes) {
     const std::pair<MediaKey, int> expected[] = {
-        {MediaKey::playPause, 16}, {MediaKey::next, 17}, {MediaKey::previous, 18},
+        {MediaKey::playPause, 16}, {MediaKey::next, 17},      {MediaKey::previous, 18},
         {MediaKey::volumeUp, 0},   {MediaKey::volumeDown, 1}, {MediaKey::mute, 7},
     };
     for (auto [key, type] : expected) EXPECT_EQ(nxKeyType(key), type) << rawValue(key);

@@ -43,19 +43,16 @@ SimElement fixtureBar() {
         menuBarItem("File",
                     {
                         menuItem("New", key("n")),  // no modifier attribute: command alone
-                        menuItem("Open\u2026", key("o", 0)),
-                        separatorItem(),
+                        menuItem("Open\u2026", key("o", 0)), separatorItem(),
                         submenuItem("Open Recent", {menuItem("notes.txt", key("1")), menuItem("Clear Menu")}),
                         submenuItem("Export", {menuItem("PDF"), menuItem("PNG", key("e", 1))}),
-                        menuItem("Close", key("w", 0), false),
-                        menuItem("Close Tab", key("w", 9)),   // shift, no command
-                        menuItem("Page Setup", key("p", 12)),  // control, no command
+                        menuItem("Close", key("w", 0), false), menuItem("Close Tab", key("w", 9)),  // shift, no command
+                        menuItem("Page Setup", key("p", 12)),              // control, no command
                         menuItem("Print Later", MenuKey(), std::nullopt),  // "AXEnabled" unreadable
                     }),
         menuBarItem("Edit",
                     {
-                        menuItem("Paste", key("v")),
-                        menuItem("Paste", key("v", 2)),
+                        menuItem("Paste", key("v")), menuItem("Paste", key("v", 2)),
                         submenuItem("Find", {menuItem("Find\u2026", key("f")),
                                              submenuItem("Deeper", {menuItem("Leaf", key("l", 24))})}),
                         menuItem("Emoji & Symbols", key(" ", 12)),  // a space has no one-character name
@@ -63,9 +60,9 @@ SimElement fixtureBar() {
                         menuItem("Help Topic", key("x", 0, 122)),   // the virtual key wins
                         menuItem("Refresh", key(std::nullopt, std::nullopt, 99999.0)),  // no key code at all
                         submenuItem("Window", {menuItem("Arrange")}),  // a list menu's title, but not at the top
-                        menuItem("Zoom In", key("+")),        // a shifted character: its key with shift
-                        menuItem("Next Tab", key("}", 1)),    // shift given as well: once
-                        menuItem("Reset", key("\u00A7")),     // beyond the layout: none
+                        menuItem("Zoom In", key("+")),                 // a shifted character: its key with shift
+                        menuItem("Next Tab", key("}", 1)),             // shift given as well: once
+                        menuItem("Reset", key("\u00A7")),              // beyond the layout: none
                     }),
         menuBarItem("", {menuItem("Ghost", key("g"))}),
         menuBarItem("Window",
@@ -123,8 +120,7 @@ TEST_F(MenuScannerTest, listsEveryLeafCommandInMenuOrder) {
 TEST(MenuScannerTitles, skippedSubmenusAndListMenus) {
     EXPECT_EQ(MenuScanner::skippedSubmenus(), (std::set<std::string>{"Open Recent", "Services", "Recently Closed",
                                                                      "Recently Closed Windows", "Recently Visited"}));
-    EXPECT_EQ(MenuScanner::listMenus(),
-              (std::set<std::string>{"Window", "History", "Help", "Bookmarks", "Favorites"}));
+    EXPECT_EQ(MenuScanner::listMenus(), (std::set<std::string>{"Window", "History", "Help", "Bookmarks", "Favorites"}));
 }
 
 TEST_F(MenuScannerTest, findsNothingWithoutPermissionOrMenuBar) {
@@ -213,9 +209,20 @@ TEST(MenuScannerKeyCode, oneCharacterNamesOnly) {
         std::optional<std::uint16_t> code;
     };
     const Case cases[] = {
-        {"n", 45},          {"N", 45},         {",", 43},          {"4", 21},       {"\\", 42},
-        {"`", 50},          {"\u21A9", 36},    {"\u2190", 123},    {" ", std::nullopt}, {"", std::nullopt},
-        {"\x03", std::nullopt}, {"\uF700", std::nullopt}, {"ab", std::nullopt}, {"f1", std::nullopt},
+        {"n", 45},
+        {"N", 45},
+        {",", 43},
+        {"4", 21},
+        {"\\", 42},
+        {"`", 50},
+        {"\u21A9", 36},
+        {"\u2190", 123},
+        {" ", std::nullopt},
+        {"", std::nullopt},
+        {"\x03", std::nullopt},
+        {"\uF700", std::nullopt},
+        {"ab", std::nullopt},
+        {"f1", std::nullopt},
         {"\u00E9", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuScanner::keyCode(c.character), c.code) << "\"" << c.character << "\"";
@@ -249,6 +256,7 @@ TEST_F(MenuScannerTest, keyEquivalentsAreReadAsTheCombinationsThatPressThem) {
     ASSERT_EQ(rows.size(), std::size(cases));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].key, cases[i].combo) << cases[i].title;
-        EXPECT_EQ(rows[i].command().key, cases[i].combo) << cases[i].title << ": the menu command presses the combination";
+        EXPECT_EQ(rows[i].command().key, cases[i].combo)
+            << cases[i].title << ": the menu command presses the combination";
     }
 }

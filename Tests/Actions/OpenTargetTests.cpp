@@ -42,7 +42,7 @@ TEST(OpenTarget, textBecomesTheUrlToOpen) {
         {"https://me@B\u00FCcher.example:8080/", "https://me@xn--bcher-kva.example:8080/"},
         {"notion://www.notion.so/K\u00F6ln-Notes", "notion://www.notion.so/K%C3%B6ln-Notes"},
         {"https://exa\u3000mple.com", std::nullopt},  // no valid name
-        {"https://x/a b\u00E9", std::nullopt},          // ASCII stays as strict as ever
+        {"https://x/a b\u00E9", std::nullopt},        // ASCII stays as strict as ever
     };
     for (const auto& c : cases) {
         const auto url = OpenTarget::url(c.text, "/home/me");

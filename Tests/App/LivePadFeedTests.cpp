@@ -2,9 +2,9 @@
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
+#include "Velorin/App/LivePadFeed.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Water/PadStage.h"
-#include "Velorin/App/LivePadFeed.h"
 
 namespace velorin {
 namespace {

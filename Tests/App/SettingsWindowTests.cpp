@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
+#include "Velorin/App/Overlay/TapBadge.h"
+#include "Velorin/App/Overlay/TapOverlayWindow.h"
+#include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Settings/SaveNotice.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/App/SettingsWindowWidget.h"
-#include "Velorin/App/Overlay/TapBadge.h"
-#include "Velorin/App/Overlay/TapOverlayWindow.h"
 
 namespace velorin {
 namespace {
@@ -28,10 +28,9 @@ protected:
         auto p = parts();
         p.makeSettingsWindow = [this](AppModel& m) {
             ++windowsMade;
-            return std::make_unique<SettingsWindowWidget>(
-                m, [](AppModel& model, QWidget* parent) -> QWidget* {
-                    return new SettingsView(model, SettingsContent::standard(), parent);
-                });
+            return std::make_unique<SettingsWindowWidget>(m, [](AppModel& model, QWidget* parent) -> QWidget* {
+                return new SettingsView(model, SettingsContent::standard(), parent);
+            });
         };
         model = std::make_unique<AppModel>(std::move(p));
         return *model;

@@ -20,8 +20,8 @@
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/App/Tray/MenuBarExtra.h"
 #include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/App/Tray/MenuBarExtra.h"
 #include "Velorin/App/VelorinApp.h"
 
 namespace velorin {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QApplication>
 #include <QMenu>
 #include <QTimer>
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
 #include "Velorin/App/Tray/MenuBarExtra.h"
-#include "Velorin/Settings/SettingsView.h"
 #include "Velorin/App/VelorinApp.h"
+#include "Velorin/Settings/SettingsView.h"
 
 namespace velorin {
 namespace {

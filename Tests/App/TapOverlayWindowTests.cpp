@@ -5,10 +5,10 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/App/Overlay/TapBadge.h"
 #include "Velorin/App/Overlay/TapOverlay.h"
 #include "Velorin/App/Overlay/TapOverlayWindow.h"
+#include "Velorin/Design/Paint/Fonts.h"
 
 namespace velorin {
 namespace {

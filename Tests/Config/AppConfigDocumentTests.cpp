@@ -79,7 +79,8 @@ TEST(AppConfigDocument, migratedReplacesRetiredIdsAndKeepsFirstPlaces) {
     };
     const Case cases[] = {
         {{}, {}},
-        {{"code-editors", "vscode", "claude"}, {"vscode", "cursor", "zed", "windsurf", "jetbrains", "neovim", "claude"}},
+        {{"code-editors", "vscode", "claude"},
+         {"vscode", "cursor", "zed", "windsurf", "jetbrains", "neovim", "claude"}},
         {{"zed", "code-editors"}, {"zed", "vscode", "cursor", "windsurf", "jetbrains", "neovim"}},
         {{"browser", "browser"}, {"chrome", "safari", "dia", "arc", "brave"}},
         {{"x", "x", "y"}, {"x", "y"}},  // migration alone keeps unknown ids; the document's pruning drops them
@@ -94,8 +95,8 @@ TEST(AppConfigDocument, earlierHoldDefaultIsReplacedOnlyInOlderDocuments) {
         double expected;
     };
     const Case cases[] = {
-        {nullptr, 1.5, 1.2}, {"4", 1.5, 1.2}, {"0", 1.5, 1.2}, {"-3", 1.5, 1.2}, {"null", 1.5, 1.2},
-        {"5", 1.5, 1.5},     {"7", 1.5, 1.5}, {nullptr, 1.6, 1.6}, {"4", 1.6, 1.6}, {"4", 1.2, 1.2},
+        {nullptr, 1.5, 1.2}, {"4", 1.5, 1.2}, {"0", 1.5, 1.2},     {"-3", 1.5, 1.2}, {"null", 1.5, 1.2},
+        {"5", 1.5, 1.5},     {"7", 1.5, 1.5}, {nullptr, 1.6, 1.6}, {"4", 1.6, 1.6},  {"4", 1.2, 1.2},
     };
     for (const auto& c : cases) {
         std::string doc = "{";
@@ -153,14 +154,16 @@ TEST(AppConfigDocument, overridesOfAnyIdAreKeptAndWrittenBack) {
 TEST(AppConfigDocument, writesEverySevenKeysAndReadsBackEqual) {
     AppConfig c = AppConfig::starter();
     c.isEnabled = false;
-    c.bindings = {fixtures::binding(Gesture::tap(3, 2), fixtures::press(8), {"com.apple.Safari"}),
-                  fixtures::binding(Gesture::cornerTap(Gesture::Corner::bottomLeft), Action::system(SystemCommand::lockScreen))};
+    c.bindings = {
+        fixtures::binding(Gesture::tap(3, 2), fixtures::press(8), {"com.apple.Safari"}),
+        fixtures::binding(Gesture::cornerTap(Gesture::Corner::bottomLeft), Action::system(SystemCommand::lockScreen))};
     c.bindings[1].title = "Lock";
     Pack mine = Pack::newCustom({"com.figma.Desktop"});
     mine.bindings = {fixtures::binding(Gesture::hold(3), fixtures::press(2), {"com.figma.Desktop"})};
     c.customPacks = {mine};
     c.enabledPacks = {mine.id, "claude"};
-    c.packOverrides["claude"] = {fixtures::binding(Gesture::tap(4, 1), Action::openApp("com.anthropic.claudefordesktop", true))};
+    c.packOverrides["claude"] = {
+        fixtures::binding(Gesture::tap(4, 1), Action::openApp("com.anthropic.claudefordesktop", true))};
     c.recognizer.maxTravel = 0.03f;
     c.recognizer.cornerSize = 0.2f;
 

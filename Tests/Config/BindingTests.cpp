@@ -72,9 +72,11 @@ TEST(BindingStoredForm, wrongValuesFailTheRead) {
     };
     const Case cases[] = {
         {"no id", R"({"gesture": {"hold": {"fingers": 3}}, "action": {"media": {"_0": "next"}}})", ""},
-        {"id not a UUID", R"({"id": "not-a-uuid", "gesture": {"hold": {"fingers": 3}}, "action": {"media": {"_0": "next"}}})",
-         "id"},
-        {"id of the wrong length", std::string(R"({"id": ")") + uuidText + R"(0", "gesture": {"hold": {"fingers": 3}}, "action": {"media": {"_0": "next"}}})",
+        {"id not a UUID",
+         R"({"id": "not-a-uuid", "gesture": {"hold": {"fingers": 3}}, "action": {"media": {"_0": "next"}}})", "id"},
+        {"id of the wrong length",
+         std::string(R"({"id": ")") + uuidText +
+             R"(0", "gesture": {"hold": {"fingers": 3}}, "action": {"media": {"_0": "next"}}})",
          "id"},
         {"apps a number", minimal(R"(, "apps": 3)"), "apps"},
         {"apps holding a number", minimal(R"(, "apps": ["com.apple.Safari", 3])"), "apps[1]"},
@@ -85,7 +87,8 @@ TEST(BindingStoredForm, wrongValuesFailTheRead) {
          std::string(R"({"id": ")") + uuidText +
              R"(", "gesture": {"hold": {"fingers": 3}, "tap": {"fingers": 1, "count": 1}}, "action": {"media": {"_0": "next"}}})",
          "gesture"},
-        {"unknown action", std::string(R"({"id": ")") + uuidText + R"(", "gesture": {"hold": {"fingers": 3}}, "action": {"fly": {}}})",
+        {"unknown action",
+         std::string(R"({"id": ")") + uuidText + R"(", "gesture": {"hold": {"fingers": 3}}, "action": {"fly": {}}})",
          "action"},
     };
     for (const auto& c : cases) {
@@ -105,21 +108,18 @@ TEST(BindingStoredForm, unknownKeysAreIgnored) {
 TEST(BindingScope, appliesToTheFrontApp) {
     const Binding everywhere = fixtures::binding(Gesture::tap(3, 1), fixtures::press(0));
     const Binding safari = fixtures::binding(Gesture::tap(3, 1), fixtures::press(0), {"com.apple.Safari"});
-    const Binding two = fixtures::binding(Gesture::tap(3, 1), fixtures::press(0), {"com.figma.Desktop", "com.apple.Safari"});
+    const Binding two =
+        fixtures::binding(Gesture::tap(3, 1), fixtures::press(0), {"com.figma.Desktop", "com.apple.Safari"});
     struct Case {
         const Binding* binding;
         std::optional<std::string_view> front;
         bool applies;
     };
     const Case cases[] = {
-        {&everywhere, std::nullopt, true},
-        {&everywhere, "com.apple.Safari", true},
-        {&safari, std::nullopt, false},
-        {&safari, "com.apple.Safari", true},
-        {&safari, "com.apple.safari", false},
-        {&safari, "com.apple.Safari ", false},
-        {&two, "com.apple.Safari", true},
-        {&two, "com.google.Chrome", false},
+        {&everywhere, std::nullopt, true},    {&everywhere, "com.apple.Safari", true},
+        {&safari, std::nullopt, false},       {&safari, "com.apple.Safari", true},
+        {&safari, "com.apple.safari", false}, {&safari, "com.apple.Safari ", false},
+        {&two, "com.apple.Safari", true},     {&two, "com.google.Chrome", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.binding->applies(c.front), c.applies) << c.front.value_or("(none)");

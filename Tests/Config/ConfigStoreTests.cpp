@@ -90,9 +90,8 @@ TEST_F(ConfigStoreFixture, savedFileIsPrettyWithSortedKeys) {
     store().save(edited());
     const std::string text = readText(file);
     std::vector<std::size_t> at;
-    for (const char* key :
-         {"\"bindings\"", "\"customPacks\"", "\"enabledPacks\"", "\"isEnabled\"", "\"packOverrides\"",
-          "\"recognizer\"", "\"version\""}) {
+    for (const char* key : {"\"bindings\"", "\"customPacks\"", "\"enabledPacks\"", "\"isEnabled\"", "\"packOverrides\"",
+                            "\"recognizer\"", "\"version\""}) {
         at.push_back(text.find(std::string("\n  ") + key));
         EXPECT_NE(at.back(), std::string::npos) << key;
     }
@@ -271,7 +270,7 @@ TEST_F(ConfigStoreFixture, folderIsMadeBeforeTheDocumentIsWritten) {
 
 TEST_F(ConfigStoreFixture, failedReplaceLeavesNoTemporaryFile) {
     ConfigStore s = store();
-    s.load();  // nothing there yet
+    s.load();                                 // nothing there yet
     fs::create_directories(file / "inside");  // appears after loading, so it is not known to the store
     EXPECT_THROW(s.save(edited()), ConfigStoreError);
     EXPECT_TRUE(fs::is_directory(file / "inside"));

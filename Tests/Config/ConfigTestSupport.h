@@ -18,7 +18,9 @@ inline Binding binding(Gesture gesture, Action action, std::vector<std::string> 
                    .title = std::nullopt};
 }
 
-inline Action press(std::uint16_t keyCode) { return Action::keystroke(KeyCombo(keyCode, KeyCombo::Modifiers::command)); }
+inline Action press(std::uint16_t keyCode) {
+    return Action::keystroke(KeyCombo(keyCode, KeyCombo::Modifiers::command));
+}
 
 inline Pack pack(std::string id, std::vector<Binding> bindings, std::vector<Binding> library = {}) {
     Pack p;

@@ -26,7 +26,7 @@ TEST(PackOperations, allPacksListsTheCatalogWithEditsThenTheUsersPacks) {
     const std::vector<Binding> edited{binding(Gesture::tap(3, 1), press(1), {"com.anthropic.claudefordesktop"})};
     c.packOverrides["claude"] = edited;
     c.packOverrides["custom-1"] = {binding(Gesture::hold(2), press(2))};  // never applied to a custom pack
-    c.packOverrides["gone"] = edited;                                      // names no pack: no effect
+    c.packOverrides["gone"] = edited;                                     // names no pack: no effect
     c.customPacks = {fixtures::pack("custom-1", {binding(Gesture::tap(4, 1), press(3))}),
                      fixtures::pack("custom-2", {})};
 
@@ -277,8 +277,8 @@ TEST(Resolution, masterSwitchOffResolvesNothing) {
 
 TEST(Resolution, switchedOffBindingsSparesAndUnknownPacksTakeNoPart) {
     WorkedExample w;
-    w.config.bindings[1].enabled = false;  // u2
-    w.catalog[0].bindings[0].enabled = false;  // p1a
+    w.config.bindings[1].enabled = false;                            // u2
+    w.catalog[0].bindings[0].enabled = false;                        // p1a
     w.catalog[0].library = {binding(Gesture::tap(5, 1), press(9))};  // a spare, even switched on
     w.config.enabledPacks = {"ghost", "p1", "p2", "p1"};
     const auto r = w.resolve(safari);
@@ -325,7 +325,8 @@ TEST(Resolution, withoutACatalogEqualsResolvingAgainstAllPacks) {
     AppConfig c = AppConfig::starter();
     const std::string claudeApp = "com.anthropic.claudefordesktop";
     c.bindings = {binding(Gesture::tap(3, 1), press(1), {claudeApp}), binding(Gesture::hold(4), press(2))};
-    c.setShortcuts({binding(Gesture::tap(3, 2), press(3), {claudeApp}), binding(Gesture::tap(3, 1), press(4))}, "claude");
+    c.setShortcuts({binding(Gesture::tap(3, 2), press(3), {claudeApp}), binding(Gesture::tap(3, 1), press(4))},
+                   "claude");
     c.customPacks = {fixtures::pack("claude", {binding(Gesture::tap(5, 2), press(5))}),  // hidden by the built-in
                      fixtures::pack("custom-1", {binding(Gesture::tap(5, 2), press(6), {safari})})};
     c.enabledPacks = {"custom-1", "claude", "everyday-mac", "safari", "unknown"};
@@ -340,8 +341,8 @@ TEST(Resolution, withoutACatalogEqualsResolvingAgainstAllPacks) {
 TEST(Resolution, activeBindingsAreTheWinnersActions) {
     WorkedExample w;
     EXPECT_EQ(w.config.activeBindings(safari, &w.catalog),
-              (std::unordered_map<Gesture, Action>{{Gesture::tap(3, 1), w.b}, {Gesture::tap(4, 1), w.d},
-                                                   {Gesture::hold(3), w.h}}));
+              (std::unordered_map<Gesture, Action>{
+                  {Gesture::tap(3, 1), w.b}, {Gesture::tap(4, 1), w.d}, {Gesture::hold(3), w.h}}));
 }
 
 // ---- Conflicts
@@ -362,7 +363,8 @@ TEST(Conflicts, laterOfAClashingPairIsMarked) {
         {"switched off takes no part",
          {binding(g, press(1), {}, false), binding(g, press(2)), binding(g, press(3), {}, false)},
          {}},
-        {"the clash is with any earlier one", {binding(g, press(1), {"a"}), binding(g, press(2)), binding(g, press(3), {"a"})},
+        {"the clash is with any earlier one",
+         {binding(g, press(1), {"a"}), binding(g, press(2)), binding(g, press(3), {"a"})},
          {2}},
     };
     for (const auto& c : cases) {

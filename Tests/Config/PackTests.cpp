@@ -43,7 +43,7 @@ TEST(PackCategory, casesTitlesAndRawTexts) {
         const char* title;
     };
     const Case cases[] = {
-        {Pack::Category::general, "general", "General"},   {Pack::Category::ai, "ai", "AI"},
+        {Pack::Category::general, "general", "General"},    {Pack::Category::ai, "ai", "AI"},
         {Pack::Category::browsers, "browsers", "Browsers"}, {Pack::Category::code, "code", "Code"},
         {Pack::Category::creative, "creative", "Creative"}, {Pack::Category::work, "work", "Notes & work"},
         {Pack::Category::social, "social", "Chat & music"},
@@ -124,9 +124,9 @@ TEST(PackStoredForm, valuesAcceptedAndRefused) {
 }
 
 TEST(PackStoredForm, roundTripKeepsEveryField) {
-    Pack p = fixtures::pack("custom-abc",
-                           {fixtures::binding(Gesture::tap(3, 2), fixtures::press(3), {"com.apple.Safari"})},
-                           {fixtures::binding(Gesture::hold(4), Action::media(MediaKey::next), {}, false)});
+    Pack p =
+        fixtures::pack("custom-abc", {fixtures::binding(Gesture::tap(3, 2), fixtures::press(3), {"com.apple.Safari"})},
+                       {fixtures::binding(Gesture::hold(4), Action::media(MediaKey::next), {}, false)});
     p.summary = "Mine.";
     p.apps = {"com.apple.Safari"};
     p.iconApps = {"com.apple.Safari", "com.figma.Desktop"};

@@ -6,9 +6,9 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
+#include "Velorin/Design/Controls/TabBarItem.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
-#include "Velorin/Design/Controls/TabBarItem.h"
 
 #include <QApplication>
 #include <QImage>

@@ -92,11 +92,14 @@ TEST_F(FocusRingTest, eachControlDrawsItsRingOnlyForFocusTheKeyboardMoved) {
         {"Shift-Tab", {{Step::focusFor, Qt::BacktabFocusReason}}, true},
         {"a shortcut", {{Step::focusFor, Qt::ShortcutFocusReason}}, true},
         {"Tab, then the window away and back",
-         {{Step::focusFor, Qt::TabFocusReason}, {Step::windowAwayAndBack, Qt::ActiveWindowFocusReason}}, true},
+         {{Step::focusFor, Qt::TabFocusReason}, {Step::windowAwayAndBack, Qt::ActiveWindowFocusReason}},
+         true},
         {"Tab, then a popup and back",
-         {{Step::focusFor, Qt::TabFocusReason}, {Step::windowAwayAndBack, Qt::PopupFocusReason}}, true},
+         {{Step::focusFor, Qt::TabFocusReason}, {Step::windowAwayAndBack, Qt::PopupFocusReason}},
+         true},
         {"a click, then the window away and back",
-         {{Step::focusFor, Qt::MouseFocusReason}, {Step::windowAwayAndBack, Qt::ActiveWindowFocusReason}}, false},
+         {{Step::focusFor, Qt::MouseFocusReason}, {Step::windowAwayAndBack, Qt::ActiveWindowFocusReason}},
+         false},
         {"Tab, then a click", {{Step::focusFor, Qt::TabFocusReason}, {Step::focusFor, Qt::MouseFocusReason}}, false},
     };
     auto* row = new QHBoxLayout(&window);

@@ -49,7 +49,8 @@ TEST(LiquidSliderRulesTest, onlyMostlyHorizontalScrollsCountAndTheSignUndoesNatu
         {"vertical as large as horizontal", 5, -5, true, true, std::nullopt},
         {"mostly vertical", 2, 9, true, true, std::nullopt},
     };
-    for (const ScrollCase& c : cases) EXPECT_EQ(Rules::scrollDelta(c.dx, c.dy, c.precise, c.inverted), c.delta) << c.name;
+    for (const ScrollCase& c : cases)
+        EXPECT_EQ(Rules::scrollDelta(c.dx, c.dy, c.precise, c.inverted), c.delta) << c.name;
 }
 
 TEST(LiquidSliderRulesTest, theBubbleStaysOverTheTrackAndTheWobbleSaturates) {
@@ -68,7 +69,8 @@ TEST(LiquidSliderRulesTest, theBubbleStaysOverTheTrackAndTheWobbleSaturates) {
 class LiquidSliderTest : public ControlTest {
 protected:
     LiquidSliderTest() {
-        slider = new LiquidSlider(0.5, 0, 1, [](double v) { return QString::number(v, 'f', 1); }, &window);
+        slider = new LiquidSlider(
+            0.5, 0, 1, [](double v) { return QString::number(v, 'f', 1); }, &window);
         slider->setGeometry(0, 50, 222, 28);  // a track of 200 points from x = 11
         window.resize(300, 120);
     }

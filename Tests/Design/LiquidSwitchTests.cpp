@@ -1,9 +1,9 @@
 #include "ControlFixture.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
-#include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/WaveFill.h"
+#include "Velorin/Design/Theme.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Config/PackCatalog.h"
-#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Theme.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
+#include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/PackVisuals/AppBadge.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/PackVisuals/PackTile.h"
 #include "Velorin/Design/PackVisuals/RetroAppleTile.h"
 #include "Velorin/Design/Paint/Saturation.h"
-#include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>

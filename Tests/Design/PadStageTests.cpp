@@ -1,9 +1,9 @@
 #include "ControlFixture.h"
 #include "Velorin/Design/Controls/Chip.h"
-#include "Velorin/Design/Water/CornerZones.h"
-#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Water/CornerZones.h"
+#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Water/WaterLayer.h"
 
 #include <cmath>

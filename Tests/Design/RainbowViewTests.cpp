@@ -1,12 +1,12 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtApp.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Display.h"
-#include "Velorin/Design/Layers/EffectsOverlay.h"
-#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Effects/RainbowViews.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>

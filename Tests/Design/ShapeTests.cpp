@@ -1,6 +1,6 @@
+#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fill.h"
-#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Theme.h"
 

@@ -1,7 +1,7 @@
 #include "ControlFixture.h"
+#include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Design/Motion/LiquidTab.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
-#include "Velorin/Design/Controls/TabBar.h"
 
 #include <QAbstractButton>
 #include <QLabel>

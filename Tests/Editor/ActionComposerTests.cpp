@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ComposerFixture.h"
-#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Controls/GlidingFrame.h"
+#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Theme.h"
 
 #include <algorithm>
@@ -243,13 +243,13 @@ TEST(CapsSwap, oldCapsShrinkAndFadeAsNewOnesGrowIn_andTheRoomHoldsBoth) {
         double progress, oldWidth, newWidth, width;
     };
     for (const Room& r : std::vector<Room>{
-             {0, 100, 200, 185},      // the new caps at 0.85 about their middle reach 185
-             {0.5, 100, 200, 192.5},  // ... at 0.925, 192.5, more than the midway 150
-             {0.95, 100, 200, 199.25},  // still the new caps, now nearly whole
-             {0, 200, 100, 200},      // the old caps, still whole
-             {0.5, 200, 100, 192.5},  // the old caps at 0.925
-             {1, 200, 100, 100},      // the old caps gone: the new width
-             {1.2, 200, 100, 101.5},  // past rest: the grown new caps, beyond the springing room
+             {0, 100, 200, 185},         // the new caps at 0.85 about their middle reach 185
+             {0.5, 100, 200, 192.5},     // ... at 0.925, 192.5, more than the midway 150
+             {0.95, 100, 200, 199.25},   // still the new caps, now nearly whole
+             {0, 200, 100, 200},         // the old caps, still whole
+             {0.5, 200, 100, 192.5},     // the old caps at 0.925
+             {1, 200, 100, 100},         // the old caps gone: the new width
+             {1.2, 200, 100, 101.5},     // past rest: the grown new caps, beyond the springing room
              {0.5, 100, 100.5, 100.25},  // caps of nearly one width: the springing room
              {1, 120, 120, 120},
          }) {

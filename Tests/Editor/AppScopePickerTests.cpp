@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
-#include <QAbstractButton>
 
-
-#include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
 #include "Velorin/Editor/AppScopePicker.h"
 
 namespace velorin {

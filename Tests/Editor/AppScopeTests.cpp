@@ -40,10 +40,8 @@ TEST(AppScopeTest, removing_dropsEveryEqualEntry_keepingTheOthersInOrder) {
 
 TEST(AppScopeTest, adding_appendsNewIdentifiersInPanelOrder_once) {
     const std::map<std::string, std::optional<std::string>> disk{
-        {"/Applications/Notes.app", "com.apple.Notes"},
-        {"/Applications/Safari.app", "com.apple.Safari"},
-        {"/Applications/Mail.app", "com.apple.mail"},
-        {"/Applications/NoId.app", std::nullopt},
+        {"/Applications/Notes.app", "com.apple.Notes"}, {"/Applications/Safari.app", "com.apple.Safari"},
+        {"/Applications/Mail.app", "com.apple.mail"},   {"/Applications/NoId.app", std::nullopt},
         {"/Users/tester/readme.txt", std::nullopt},
     };
     const auto lookup = [&](const std::string& path) -> std::optional<std::string> {
@@ -56,13 +54,16 @@ TEST(AppScopeTest, adding_appendsNewIdentifiersInPanelOrder_once) {
         Ids chosen;
         Ids expected;
     } cases[] = {
-        {"three new, in panel order", {}, {"/Applications/Safari.app", "/Applications/Notes.app",
-                                           "/Applications/Mail.app"}, {"com.apple.Safari", "com.apple.Notes",
-                                                                       "com.apple.mail"}},
+        {"three new, in panel order",
+         {},
+         {"/Applications/Safari.app", "/Applications/Notes.app", "/Applications/Mail.app"},
+         {"com.apple.Safari", "com.apple.Notes", "com.apple.mail"}},
         {"already listed", {"com.apple.Notes"}, {"/Applications/Notes.app"}, {"com.apple.Notes"}},
         {"twice in one panel", {}, {"/Applications/Notes.app", "/Applications/Notes.app"}, {"com.apple.Notes"}},
-        {"unreadable ones skipped", {"com.x"}, {"/Applications/NoId.app", "/Users/tester/readme.txt",
-                                                "/Applications/Mail.app", "/gone"}, {"com.x", "com.apple.mail"}},
+        {"unreadable ones skipped",
+         {"com.x"},
+         {"/Applications/NoId.app", "/Users/tester/readme.txt", "/Applications/Mail.app", "/gone"},
+         {"com.x", "com.apple.mail"}},
         {"nothing chosen", {"com.x"}, {}, {"com.x"}},
     };
     for (const auto& c : cases) EXPECT_EQ(AppScope::adding(c.apps, c.chosen, lookup), c.expected) << c.name;

@@ -12,14 +12,14 @@
 
 #include "QtTestApp.h"
 #include "RecordingFixture.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Editor/GesturePicker.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 namespace {

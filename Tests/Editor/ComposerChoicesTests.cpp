@@ -3,14 +3,14 @@
 #include <QListView>
 #include <QPushButton>
 
-#include "ComposerFixture.h"
-#include "Velorin/Design/Controls/PillButton.h"
-#include "Velorin/Editor/Composer/AppChoices.h"
 #include "Actions/MenuScanner.h"
+#include "ComposerFixture.h"
+#include "Velorin/Design/Controls/LiquidSwitch.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Editor/Composer/KeyListenButton.h"
 #include "Velorin/Editor/Composer/Keycaps.h"
-#include "Velorin/Design/Controls/LiquidSwitch.h"
-#include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
 namespace velorin {
@@ -162,8 +162,10 @@ TEST_F(ActionComposerTest, menuPicker_aPickWritesTheCommandThenCallsChosen) {
     app.processIdentifier = 10;
     app.bundleIdentifier = "com.example.writer";
     app.localizedName = "Writer";
-    sim::installMenuBar(sim.accessibility(), 10,
-                        sim::menuBar({sim::menuBarItem("Apple", {}), sim::menuBarItem("Edit", {sim::menuItem("Copy", sim::MenuKey{"C", 0.0, std::nullopt})})}));
+    sim::installMenuBar(
+        sim.accessibility(), 10,
+        sim::menuBar({sim::menuBarItem("Apple", {}),
+                      sim::menuBarItem("Edit", {sim::menuItem("Copy", sim::MenuKey{"C", 0.0, std::nullopt})})}));
     sim.workspace().addRunningApp(app, false);
     open(Action::menuItem(MenuCommand()));
     part<QAbstractButton>("composer.menuChoose")->click();
@@ -266,7 +268,10 @@ TEST_F(KeysPanelTest, recordingFromKeyEvents_writesTheMacFormThenCallsChosen) {
         std::vector<std::string> caps;
     };
     const std::vector<Case> cases{
-        {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, KeyCombo(40, {M::command, M::shift}), {"\u21E7", "\u2318", "K"}},
+        {Qt::Key_K,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         KeyCombo(40, {M::command, M::shift}),
+         {"\u21E7", "\u2318", "K"}},
         {Qt::Key_F5, {}, KeyCombo(96, {}), {"F5"}},
         {Qt::Key_Escape, Qt::AltModifier, KeyCombo(53, M::option), {"\u2325", "\u238B"}},
         {Qt::Key_Return, {}, KeyCombo(36, {}), {"\u21A9"}},
@@ -375,9 +380,8 @@ protected:
             if (c->isVisible()) shown.push_back(c);
         }
         // In the grid's order: top to bottom, left to right.
-        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) {
-            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-        });
+        std::sort(shown.begin(), shown.end(),
+                  [](auto* a, auto* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
         for (auto* c : shown) {
             out.push_back({c->property("bundleID").toString().toStdString(), c->property("on").toBool(),
                            c->property("running").toBool()});

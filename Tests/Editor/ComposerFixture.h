@@ -13,13 +13,13 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
-#include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
-#include "Velorin/Design/Layers/SheetHost.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

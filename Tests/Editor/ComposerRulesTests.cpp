@@ -20,9 +20,9 @@ TEST(ComposerRules, everyKindStandsForItsActionCase_andItsDefaultIsOfThatKind) {
 
 TEST(ComposerRules, windowTilesAreNamedShort) {
     const std::vector<std::pair<WindowCommand, std::string>> cases{
-        {WindowCommand::leftHalf, "Left half"},     {WindowCommand::rightHalf, "Right half"},
-        {WindowCommand::topHalf, "Top half"},       {WindowCommand::bottomHalf, "Bottom half"},
-        {WindowCommand::maximize, "Fill screen"},   {WindowCommand::center, "Center"},
+        {WindowCommand::leftHalf, "Left half"},       {WindowCommand::rightHalf, "Right half"},
+        {WindowCommand::topHalf, "Top half"},         {WindowCommand::bottomHalf, "Bottom half"},
+        {WindowCommand::maximize, "Fill screen"},     {WindowCommand::center, "Center"},
         {WindowCommand::nextDisplay, "Next display"},
     };
     for (const auto& [command, name] : cases) EXPECT_EQ(ComposerRules::shortName(command), name);
@@ -56,7 +56,8 @@ TEST(ComposerRules, keycapsSplitTheLeadingGlyphsByScalar_andKeepTheRestAsOne) {
         {KeyCombo(126, M::control), {"\u2303", "\u2191"}},
         {KeyCombo(120, {M::option, M::function}), {"\u2325", "fn F2"}},
         {KeyCombo(96, M::function), {"fn F5"}},
-        {KeyCombo(105, {M::control, M::option, M::shift, M::command}), {"\u2303", "\u2325", "\u21E7", "\u2318", "key 105"}},
+        {KeyCombo(105, {M::control, M::option, M::shift, M::command}),
+         {"\u2303", "\u2325", "\u21E7", "\u2318", "key 105"}},
         {KeyCombo(36, {}), {"\u21A9"}},
     };
     for (const auto& [combo, caps] : cases) EXPECT_EQ(ComposerRules::keycaps(combo), caps) << combo.description();
@@ -66,9 +67,12 @@ TEST(ComposerRules, windowDiagramTargets_inA56By38Diagram) {
     const QRectF inner = ComposerRules::windowInner(QSizeF(56, 38));
     EXPECT_EQ(inner, QRectF(4, 4, 48, 30));
     const std::vector<std::pair<WindowCommand, QRectF>> cases{
-        {WindowCommand::leftHalf, {4, 4, 23, 30}},       {WindowCommand::rightHalf, {29, 4, 23, 30}},
-        {WindowCommand::topHalf, {4, 4, 48, 14}},        {WindowCommand::bottomHalf, {4, 20, 48, 14}},
-        {WindowCommand::maximize, {4, 4, 48, 30}},       {WindowCommand::center, {13.6, 9.4, 28.8, 19.2}},
+        {WindowCommand::leftHalf, {4, 4, 23, 30}},
+        {WindowCommand::rightHalf, {29, 4, 23, 30}},
+        {WindowCommand::topHalf, {4, 4, 48, 14}},
+        {WindowCommand::bottomHalf, {4, 20, 48, 14}},
+        {WindowCommand::maximize, {4, 4, 48, 30}},
+        {WindowCommand::center, {13.6, 9.4, 28.8, 19.2}},
         {WindowCommand::nextDisplay, {11.2, 8.5, 33.6, 21}},
     };
     for (const auto& [command, rect] : cases) {
@@ -177,7 +181,8 @@ TEST(AppChoices, shown_runningFirst_thenTheRest_narrowedByNameOrIdentifier) {
         {"nothing", {}},
         {"\nfire", {}},  // line breaks are not trimmed
     };
-    for (const auto& c : cases) EXPECT_EQ(AppChoices::shown(running, installed, c.query, nameOf), c.shown) << c.query.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(AppChoices::shown(running, installed, c.query, nameOf), c.shown) << c.query.toStdString();
     EXPECT_EQ(AppChoices::noMatch("  xy "), "No app matches \u201C  xy \u201D.");
 }
 

@@ -8,8 +8,8 @@
 #include "Config/PackCatalog.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Velorin/App/DisplayNames.h"
-#include "Velorin/Editor/Studio/GestureStudioRules.h"
 #include "Velorin/Editor/ShortcutEditorRules.h"
+#include "Velorin/Editor/Studio/GestureStudioRules.h"
 
 namespace velorin {
 namespace {

@@ -54,16 +54,29 @@ TEST(GestureChoicesTest, picks_giveWholeNewGestures) {
     } cases[] = {
         {"hold from a triple tap starts at three fingers", Gesture::tap(2, 3), Pick::kind, 1, {}, Gesture::hold(3)},
         {"tap from a hold starts at three fingers once", Gesture::hold(2), Pick::kind, 0, {}, Gesture::tap(3, 1)},
-        {"corner from a tap starts top right", Gesture::tap(5, 2), Pick::kind, 2, {}, Gesture::cornerTap(Corner::topRight)},
+        {"corner from a tap starts top right",
+         Gesture::tap(5, 2),
+         Pick::kind,
+         2,
+         {},
+         Gesture::cornerTap(Corner::topRight)},
         {"tap from a corner", Gesture::cornerTap(Corner::bottomLeft), Pick::kind, 0, {}, Gesture::tap(3, 1)},
         {"the same kind again changes nothing", Gesture::tap(2, 3), Pick::kind, 0, {}, Gesture::tap(2, 3)},
         {"the same hold again", Gesture::hold(5), Pick::kind, 1, {}, Gesture::hold(5)},
-        {"the same corner kind again", Gesture::cornerTap(Corner::bottomLeft), Pick::kind, 2, {},
+        {"the same corner kind again",
+         Gesture::cornerTap(Corner::bottomLeft),
+         Pick::kind,
+         2,
+         {},
          Gesture::cornerTap(Corner::bottomLeft)},
         {"count keeps the fingers", Gesture::tap(4, 2), Pick::count, 3, {}, Gesture::tap(4, 3)},
         {"fingers keep the count", Gesture::tap(4, 3), Pick::fingers, 1, {}, Gesture::tap(1, 3)},
         {"fingers of a hold", Gesture::hold(3), Pick::fingers, 5, {}, Gesture::hold(5)},
-        {"fingers of a corner tap change nothing", Gesture::cornerTap(Corner::topLeft), Pick::fingers, 2, {},
+        {"fingers of a corner tap change nothing",
+         Gesture::cornerTap(Corner::topLeft),
+         Pick::fingers,
+         2,
+         {},
          Gesture::cornerTap(Corner::topLeft)},
         {"count of a hold changes nothing", Gesture::hold(2), Pick::count, 2, {}, Gesture::hold(2)},
         {"a corner", Gesture::cornerTap(Corner::topRight), Pick::corner, 0, Corner::bottomRight,
@@ -73,10 +86,18 @@ TEST(GestureChoicesTest, picks_giveWholeNewGestures) {
     for (const auto& c : cases) {
         Gesture got;
         switch (c.pick) {
-            case Pick::kind: got = GestureChoices::pickingKind(c.current, GestureChoices::allKinds[std::size_t(c.number)]); break;
-            case Pick::fingers: got = GestureChoices::pickingFingers(c.current, c.number); break;
-            case Pick::count: got = GestureChoices::pickingCount(c.current, c.number); break;
-            case Pick::corner: got = GestureChoices::pickingCorner(c.current, c.corner); break;
+            case Pick::kind:
+                got = GestureChoices::pickingKind(c.current, GestureChoices::allKinds[std::size_t(c.number)]);
+                break;
+            case Pick::fingers:
+                got = GestureChoices::pickingFingers(c.current, c.number);
+                break;
+            case Pick::count:
+                got = GestureChoices::pickingCount(c.current, c.number);
+                break;
+            case Pick::corner:
+                got = GestureChoices::pickingCorner(c.current, c.corner);
+                break;
         }
         EXPECT_EQ(got, c.expected) << c.name;
     }

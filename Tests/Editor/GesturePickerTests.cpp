@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
-#include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Editor/GesturePicker.h"
@@ -31,8 +31,8 @@ protected:
     std::vector<std::string> shownMenus() const {
         std::vector<std::string> names;
         for (auto* menu : picker.findChildren<QComboBox*>()) {
-            if (!menu->isHidden()) names.push_back(menu->objectName().toStdString() + "@" +
-                                                   std::to_string(menu->width()));
+            if (!menu->isHidden())
+                names.push_back(menu->objectName().toStdString() + "@" + std::to_string(menu->width()));
         }
         return names;
     }
@@ -50,7 +50,8 @@ protected:
 
 TEST_F(GesturePickerTest, menus_listTheirItemsInOrder) {
     EXPECT_EQ(items(picker.kindMenu()), (QStringList{"Tap", "Hold", "Corner tap"}));
-    EXPECT_EQ(items(picker.fingerMenu()), (QStringList{"1 finger", "2 fingers", "3 fingers", "4 fingers", "5 fingers"}));
+    EXPECT_EQ(items(picker.fingerMenu()),
+              (QStringList{"1 finger", "2 fingers", "3 fingers", "4 fingers", "5 fingers"}));
     EXPECT_EQ(items(picker.countMenu()), (QStringList{"once", "twice", "three times"}));
     EXPECT_EQ(items(picker.cornerMenu()), (QStringList{"Top Left", "Top Right", "Bottom Left", "Bottom Right"}));
 }
@@ -82,8 +83,7 @@ TEST_F(GesturePickerTest, picking_handsBackWholeGestures_andShowsThem) {
     pick(picker.kindMenu(), "Tap");  // the kind it has: nothing changes
     pick(picker.kindMenu(), "Corner tap");
     pick(picker.cornerMenu(), "Bottom Right");
-    EXPECT_EQ(picks, (std::vector<Gesture>{Gesture::hold(3), Gesture::tap(3, 1), Gesture::tap(4, 3),
-                                           Gesture::tap(1, 3),
+    EXPECT_EQ(picks, (std::vector<Gesture>{Gesture::hold(3), Gesture::tap(3, 1), Gesture::tap(4, 3), Gesture::tap(1, 3),
                                            Gesture::cornerTap(Gesture::Corner::topRight),
                                            Gesture::cornerTap(Gesture::Corner::bottomRight)}));
 }
@@ -106,11 +106,9 @@ TEST(ListeningRingTest, ringsGrowAndFade_theSecondHalfAPeriodBehind) {
         double elapsed;
         double scale, opacity;
     } cases[] = {
-        {0, 0, 0.6, 0.9},
-        {0, 1.2, 0.6, 0.9},  // a new round begins
-        {1, 0.3, 0.6, 0.9},  // still waiting its turn
-        {1, 0.6, 0.6, 0.9},
-        {1, 1.8, 0.6, 0.9},
+        {0, 0, 0.6, 0.9},   {0, 1.2, 0.6, 0.9},  // a new round begins
+        {1, 0.3, 0.6, 0.9},                      // still waiting its turn
+        {1, 0.6, 0.6, 0.9}, {1, 1.8, 0.6, 0.9},
     };
     for (const auto& c : cases) {
         const R r = ListeningRing::ring(c.index, c.elapsed);

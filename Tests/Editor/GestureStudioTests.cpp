@@ -19,21 +19,21 @@
 
 #include "QtTestApp.h"
 #include "RecordingFixture.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/Fade.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Motion/FrameClock.h"
-#include "Velorin/Design/Controls/PillButton.h"
-#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Design/Motion/Spring.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Studio/GestureStudio.h"
 #include "Velorin/Editor/Studio/GestureStudioMotion.h"
 #include "Velorin/Editor/Studio/GestureStudioRules.h"
 #include "Velorin/Editor/Studio/GestureStudioSession.h"
-#include "Velorin/Design/Layers/SheetHost.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 namespace {

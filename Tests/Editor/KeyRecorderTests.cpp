@@ -10,10 +10,10 @@
 
 #include <linux/input-event-codes.h>
 
-#include "QtTestApp.h"
 #include "Platform/Linux/Keys/KeyMap.h"
 #include "Platform/Linux/Keys/KeyRules.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
 #include "Velorin/Editor/Composer/KeyRecorder.h"
 
 namespace velorin {
@@ -57,7 +57,9 @@ TEST(KeyRecording, translatesQtKeysAndModifiers_intoTheMacForm) {
         {"caps lock alone", press(Qt::Key_CapsLock), {}},
         {"a key without a code", press(Qt::Key_MediaPlay), {}},
         // The physical position wins over the key a layout names.
-        {"azerty A at Q's place", press(Qt::Key_A, Qt::ControlModifier, 12), {Outcome::recorded, KeyCombo(12, M::command)}},
+        {"azerty A at Q's place",
+         press(Qt::Key_A, Qt::ControlModifier, 12),
+         {Outcome::recorded, KeyCombo(12, M::command)}},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyRecording::of(c.press), c.result) << c.name;
 
@@ -80,13 +82,17 @@ TEST(KeyRecording, roundTrip_theRecordedCombinationPressesThePressedKeysAgain) {
         LinuxCombination pressedAgain;
     };
     const std::vector<Case> cases{
-        {"ctrl shift K", press(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier), {{KEY_LEFTCTRL, KEY_LEFTSHIFT}, KEY_K}},
+        {"ctrl shift K",
+         press(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier),
+         {{KEY_LEFTCTRL, KEY_LEFTSHIFT}, KEY_K}},
         {"ctrl C", press(Qt::Key_C, Qt::ControlModifier), {{KEY_LEFTCTRL}, KEY_C}},
         {"alt F4", press(Qt::Key_F4, Qt::AltModifier), {{KEY_LEFTALT}, KEY_F4}},
         {"ctrl alt T", press(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier), {{KEY_LEFTCTRL, KEY_LEFTALT}, KEY_T}},
         {"shift ?", press(Qt::Key_Question, Qt::ShiftModifier), {{KEY_LEFTSHIFT}, KEY_SLASH}},
         {"F5", press(Qt::Key_F5), {{}, KEY_F5}},
-        {"ctrl super K", press(Qt::Key_K, Qt::ControlModifier | Qt::MetaModifier), {{KEY_LEFTCTRL, KEY_LEFTMETA}, KEY_K}},
+        {"ctrl super K",
+         press(Qt::Key_K, Qt::ControlModifier | Qt::MetaModifier),
+         {{KEY_LEFTCTRL, KEY_LEFTMETA}, KEY_K}},
     };
     for (const auto& c : cases) {
         const KeyRecording recorded = KeyRecording::of(c.press);
@@ -96,8 +102,8 @@ TEST(KeyRecording, roundTrip_theRecordedCombinationPressesThePressedKeysAgain) {
         if (recorded.combo.modifiers.contains(M::option)) flags |= event_flags::alternate;
         if (recorded.combo.modifiers.contains(M::shift)) flags |= event_flags::shift;
         if (recorded.combo.modifiers.contains(M::control)) flags |= event_flags::control;
-        auto linux = linux_platform::linuxCombination(recorded.combo.keyCode, flags, KeyStyle::ordinary,
-                                                      DesktopKind::other);
+        auto linux =
+            linux_platform::linuxCombination(recorded.combo.keyCode, flags, KeyStyle::ordinary, DesktopKind::other);
         ASSERT_TRUE(linux) << c.name;
         auto sorted = [](LinuxCombination l) {
             std::sort(l.modifiers.begin(), l.modifiers.end());

@@ -57,36 +57,24 @@ TEST(MenuCommandListTest, trimmedQuery_trimsSpacesAndTabsOnly) {
         std::string query;
         std::string trimmed;
     } cases[] = {
-        {"", ""},
-        {"   ", ""},
-        {"\t save \t", "save"},
-        {"  open recent ", "open recent"},
-        {"\nsave\n", "\nsave\n"},
+        {"", ""}, {"   ", ""}, {"\t save \t", "save"}, {"  open recent ", "open recent"}, {"\nsave\n", "\nsave\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuCommandList::trimmedQuery(c.query), c.trimmed) << c.query;
 }
 
 TEST(MenuCommandListTest, shown_matchesTheJoinedPathIgnoringCase) {
     const std::vector<ScannedCommand> commands{
-        command({"File", "New Window"}),
-        command({"File", "Open Recent", "Clear Menu"}),
-        command({"Edit", "Copy"}),
-        command({"View", "Enter Full Screen"}),
+        command({"File", "New Window"}),     command({"File", "Open Recent", "Clear Menu"}),
+        command({"Edit", "Copy"}),           command({"View", "Enter Full Screen"}),
         command({"\u00C9dition", "Coller"}),
     };
     const struct {
         std::string query;
         std::vector<std::size_t> expected;  // indices into commands
     } cases[] = {
-        {"", {0, 1, 2, 3, 4}},
-        {"   ", {0, 1, 2, 3, 4}},
-        {"copy", {2}},
-        {"  COPY\t", {2}},
-        {"file", {0, 1}},
-        {"recent clear", {1}},  // across titles, joined by one space
-        {"file open", {1}},
-        {"window", {0}},
-        {"\u00E9dition", {4}},  // beyond ASCII
+        {"", {0, 1, 2, 3, 4}},   {"   ", {0, 1, 2, 3, 4}}, {"copy", {2}},
+        {"  COPY\t", {2}},       {"file", {0, 1}},         {"recent clear", {1}},  // across titles, joined by one space
+        {"file open", {1}},      {"window", {0}},          {"\u00E9dition", {4}},  // beyond ASCII
         {"nothing like it", {}},
     };
     for (const auto& c : cases) {
@@ -98,10 +86,7 @@ TEST(MenuCommandListTest, shown_matchesTheJoinedPathIgnoringCase) {
 
 TEST(MenuCommandListTest, groups_followFirstSeenOrder_andKeepRepeatedCommands) {
     const std::vector<ScannedCommand> shown{
-        command({"Edit", "Copy"}),
-        command({"File", "Save"}),
-        command({"Edit", "Paste"}),
-        command({}),
+        command({"Edit", "Copy"}),  command({"File", "Save"}), command({"Edit", "Paste"}), command({}),
         command({"Edit", "Paste"}),  // the same path twice: both rows stay
     };
     const auto groups = MenuCommandList::groups(shown);
@@ -154,15 +139,14 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
                   "choose Velorin in Applications and turn it on.",
                   "Come back here. The menus appear by themselves."}));
     EXPECT_TRUE(permission.numbersSteps());
-    EXPECT_EQ(permission.button,
-              (GuidanceButton{"Open System Settings", true, GuidanceAction::openSystemSettings}));
+    EXPECT_EQ(permission.button, (GuidanceButton{"Open System Settings", true, GuidanceAction::openSystemSettings}));
 
     const auto unread = MenuPickerGuidance::screen(MenuPickerBody::unread, "Safari", false);
     EXPECT_EQ(unread.symbol, "menubar.rectangle");
     EXPECT_EQ(unread.title, "Couldn't read Safari's menus yet");
-    EXPECT_EQ(unread.steps,
-              (std::vector<std::string>{"Some apps build their menus a moment after they open. Click Try Again.",
-                                        "If it stays empty, click the app once so its menu bar shows, then try again."}));
+    EXPECT_EQ(unread.steps, (std::vector<std::string>{
+                                "Some apps build their menus a moment after they open. Click Try Again.",
+                                "If it stays empty, click the app once so its menu bar shows, then try again."}));
     EXPECT_FALSE(unread.numbersSteps());
     EXPECT_EQ(unread.button, (GuidanceButton{"Try Again", true, GuidanceAction::tryAgain}));
 

@@ -214,10 +214,10 @@ TEST_F(MenuPickerModelTest, theChosenAppIsNamedByAppInfo_orByItsOwnNameWhenTheWo
         std::optional<std::string> runningName;
         std::string title;
     } cases[] = {
-        {"com.apple.Safari", "Safari Technology", "Safari's menus"},    // the table of known names
-        {"com.example.inked", "Inked", "Inked Pro's menus"},             // the installed app's name
-        {"com.example.writer", "Writer", "Writer's menus"},              // runs from elsewhere
-        {"com.example.nameless", std::nullopt, "nameless's menus"},      // nothing better than the identifier
+        {"com.apple.Safari", "Safari Technology", "Safari's menus"},  // the table of known names
+        {"com.example.inked", "Inked", "Inked Pro's menus"},          // the installed app's name
+        {"com.example.writer", "Writer", "Writer's menus"},           // runs from elsewhere
+        {"com.example.nameless", std::nullopt, "nameless's menus"},   // nothing better than the identifier
     };
     for (const auto& c : cases) {
         for (const auto& app : sim.workspace().runningApplications()) {
@@ -250,7 +250,8 @@ TEST_F(MenuPickerModelTest, search_filtersTheStoredCommands_withoutReadingAgain)
 }
 
 TEST_F(MenuPickerModelTest, aPickedCommand_carriesItsWholePathAndKey) {
-    const ScannedCommand scanned{{"File", "Open Recent", "Clear Menu"}, KeyCombo(14, KeyCombo::Modifiers::command), false};
+    const ScannedCommand scanned{
+        {"File", "Open Recent", "Clear Menu"}, KeyCombo(14, KeyCombo::Modifiers::command), false};
     EXPECT_EQ(MenuCommandPickerModel::command(scanned),
               MenuCommand({"File", "Open Recent", "Clear Menu"}, KeyCombo(14, KeyCombo::Modifiers::command)));
 }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QAbstractButton>
 #include <QTest>
 
-#include "QtTestApp.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
@@ -34,12 +34,13 @@ protected:
         sim.workspace().addRunningApp(app, false);
     }
     static std::vector<sim::SimElement> editorMenus() {
-        return {sim::menuBarItem("Apple", {sim::menuItem("About This Mac")}),
-                sim::menuBarItem("Edit", {sim::menuItem("Undo", MenuKey{"Z", 0.0, std::nullopt}),
-                                          sim::menuItem("Paste Style", {}, false)}),
-                sim::menuBarItem("File", {sim::submenuItem("Export", {sim::menuItem("Clear Menu",
-                                                                                    MenuKey{"E", 0.0, std::nullopt})})}),
-                sim::menuBarItem("Edit", {sim::menuItem("Copy", MenuKey{"C", 0.0, std::nullopt})})};
+        return {
+            sim::menuBarItem("Apple", {sim::menuItem("About This Mac")}),
+            sim::menuBarItem("Edit", {sim::menuItem("Undo", MenuKey{"Z", 0.0, std::nullopt}),
+                                      sim::menuItem("Paste Style", {}, false)}),
+            sim::menuBarItem(
+                "File", {sim::submenuItem("Export", {sim::menuItem("Clear Menu", MenuKey{"E", 0.0, std::nullopt})})}),
+            sim::menuBarItem("Edit", {sim::menuItem("Copy", MenuKey{"C", 0.0, std::nullopt})})};
     }
 
     MenuCommandPicker& open(std::vector<std::string> apps) {
@@ -70,7 +71,8 @@ protected:
         return out;
     }
     QAbstractButton* guidanceButton() const {
-        for (auto* b : part<QWidget>("menuPicker.guidance")->findChildren<QAbstractButton*>("menuPicker.guidanceButton")) {
+        for (auto* b :
+             part<QWidget>("menuPicker.guidance")->findChildren<QAbstractButton*>("menuPicker.guidanceButton")) {
             if (b->isVisible()) return b;
         }
         return nullptr;

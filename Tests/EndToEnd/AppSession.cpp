@@ -184,7 +184,8 @@ AppSession::~AppSession() { shutDown(); }
 
 void AppSession::shutDown() {
     // An app that ended by itself, not at the session's end, crashed or quit: a fault.
-    if (!root_.empty() && !appRunning() && appStatus_ != -1 && !(WIFEXITED(appStatus_) && WEXITSTATUS(appStatus_) == 0)) {
+    if (!root_.empty() && !appRunning() && appStatus_ != -1 &&
+        !(WIFEXITED(appStatus_) && WEXITSTATUS(appStatus_) == 0)) {
         std::string log = appLog();
         if (log.size() > 4000) log = "…" + log.substr(log.size() - 4000);
         ADD_FAILURE() << "the app ended with status " << appStatus_ << "\n--- the app's log:\n" << log;
@@ -237,8 +238,8 @@ std::vector<std::string> AppSession::appEnvironment() const {
     // What the tools and the sanitizers need from the test's own environment.
     const char* path = std::getenv("PATH");
     env.push_back("PATH=" + (root_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
-    for (const char* name : {"LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS",
-                             "LD_LIBRARY_PATH", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"}) {
+    for (const char* name : {"LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH",
+                             "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER"}) {
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     }
     for (const auto& [name, value] : options_.environment) env.push_back(name + "=" + value);
@@ -250,16 +251,16 @@ void AppSession::startServer() {
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     const std::string log = (root_ / "xvfb.log").string();
     try {
-        server_ = startProcess({"Xvfb", "-displayfd", "3", "-screen", "0",
-                                std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight) + "x24",
-                                "-nolisten", "tcp", "-noreset"},
-                               {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")},
-                               [&](posix_spawn_file_actions_t* actions) {
-                                   posix_spawn_file_actions_addopen(actions, 1, log.c_str(),
-                                                                    O_WRONLY | O_CREAT | O_APPEND, 0600);
-                                   posix_spawn_file_actions_adddup2(actions, 1, 2);
-                                   posix_spawn_file_actions_adddup2(actions, pipeFds[1], 3);
-                               });
+        server_ = startProcess(
+            {"Xvfb", "-displayfd", "3", "-screen", "0",
+             std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight) + "x24", "-nolisten",
+             "tcp", "-noreset"},
+            {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")},
+            [&](posix_spawn_file_actions_t* actions) {
+                posix_spawn_file_actions_addopen(actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+                posix_spawn_file_actions_adddup2(actions, 1, 2);
+                posix_spawn_file_actions_adddup2(actions, pipeFds[1], 3);
+            });
     } catch (...) {
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -278,7 +279,10 @@ void AppSession::startServer() {
 void AppSession::startWindowManager() {
     windowManager_ = spawn({"openbox", "--sm-disable"}, "openbox.log");
     const bool ready = waitUntil(
-        [&] { return runClient({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos; },
+        [&] {
+            return runClient({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") !=
+                   std::string::npos;
+        },
         Seconds(10));
     if (!ready) throw std::runtime_error("openbox did not start: " + readWhole(root_ / "openbox.log"));
 }
@@ -455,8 +459,8 @@ void AppSession::drag(const std::string& path, double from, double to) {
 }
 
 void AppSession::dragBetween(int x1, int y1, int x2, int y2) {
-    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(x1), std::to_string(y1), "sleep", "0.1",
-                                     "mousedown", "1"};
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(x1), std::to_string(y1),
+                                     "sleep",   "0.1",       "mousedown",        "1"};
     constexpr int steps = 12;
     for (int i = 1; i <= steps; ++i) {
         args.insert(args.end(), {"sleep", "0.02", "mousemove", std::to_string(x1 + (x2 - x1) * i / steps),

@@ -26,7 +26,8 @@ TEST(PacksEndToEnd, SwitchingAPackOnFromItsCardPutsItLast) {
     ASSERT_TRUE(app.waitUntil([&] {
         const auto packs = enabledPacks(app);
         return !packs.empty() && packs.back() == "spotify";
-    })) << app.readConfig().dump() << app.appLog();
+    })) << app.readConfig().dump()
+        << app.appLog();
     const auto packs = enabledPacks(app);
     EXPECT_EQ(std::count(packs.begin(), packs.end(), "spotify"), 1);
     EXPECT_GE(packs.size(), 2u) << "the starter's packs stay on, ahead of it";

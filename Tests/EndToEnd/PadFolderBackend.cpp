@@ -73,7 +73,8 @@ input_event eventAt(double seconds, int type, int code, int value) {
 
 class FifoStream final : public EventStream {
 public:
-    FifoStream(fs::path node, int fd) : node_(std::move(node)), fd_(fd), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    FifoStream(fs::path node, int fd)
+        : node_(std::move(node)), fd_(fd), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     ~FifoStream() override {
         close(fd_);
         if (wake_ >= 0) close(wake_);
@@ -124,7 +125,8 @@ public:
 
     void interrupt() override {
         const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]] const auto n = write(wake_, &one, sizeof one);
+        if (wake_ >= 0) [[maybe_unused]]
+            const auto n = write(wake_, &one, sizeof one);
     }
 
     bool grabbedElsewhere() override { return false; }
@@ -166,7 +168,8 @@ class FolderWatch final : public ChangeWatch {
 public:
     explicit FolderWatch(const fs::path& folder)
         : inotify_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-        if (inotify_ >= 0) inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM);
+        if (inotify_ >= 0)
+            inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM);
     }
     ~FolderWatch() override {
         if (inotify_ >= 0) ::close(inotify_);

@@ -72,7 +72,12 @@ QByteArray answer(const QString& request) {
         QWidget* widget = findPath(rest.split('/'));
         if (!widget) return "none";
         const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-        return QString("%1 %2 %3 %4").arg(origin.x()).arg(origin.y()).arg(widget->width()).arg(widget->height()).toUtf8();
+        return QString("%1 %2 %3 %4")
+            .arg(origin.x())
+            .arg(origin.y())
+            .arg(widget->width())
+            .arg(widget->height())
+            .toUtf8();
     }
     if (command == "property") {
         QWidget* widget = findPath(rest.section(' ', 0, 0).split('/'));

@@ -44,7 +44,8 @@ TEST(SettingsWindowEndToEnd, GeneralTabChangesReachTheDesktopAndThePreferences) 
         stored = app.defaultsValue("windowSeeThrough");
         shown = app.property("general.seeThrough", "value");
         return stored && shown && std::stod(*stored) == std::stod(*shown) && std::stod(*stored) > 0.3;
-    })) << "stored " << stored.value_or("(none)") << ", shown " << shown.value_or("(none)");
+    })) << "stored "
+        << stored.value_or("(none)") << ", shown " << shown.value_or("(none)");
 }
 
 // Closed, the window only hides; launching the program again brings it back, and
@@ -80,8 +81,8 @@ TEST(SettingsWindowEndToEnd, TheTrayMenuOpensTheWindowKeysPickTabsAndQuitEnds) {
     const struct {
         const char* keys;
         const char* tab;
-    } picks[] = {{"ctrl+5", "general"}, {"ctrl+6", "about"}, {"ctrl+3", "sensitivity"}, {"ctrl+2", "shortcuts"},
-                 {"ctrl+4", "trackpad"}, {"ctrl+1", "packs"}};
+    } picks[] = {{"ctrl+5", "general"},   {"ctrl+6", "about"},    {"ctrl+3", "sensitivity"},
+                 {"ctrl+2", "shortcuts"}, {"ctrl+4", "trackpad"}, {"ctrl+1", "packs"}};
     for (const auto& pick : picks) {
         app.key(pick.keys);
         const std::string button = std::string("tab.") + pick.tab;

@@ -253,7 +253,7 @@ TEST_F(DeviceRegistryTest, stop_joinsTheReaderAndStartOpensTheTouchpadAgain) {
     EXPECT_TRUE(control->watching());
     registry->stop(d);
     EXPECT_FALSE(registry->isReading(d));
-    EXPECT_FALSE(control->watching());  // nothing started: no watch thread either
+    EXPECT_FALSE(control->watching());              // nothing started: no watch thread either
     control->send("/dev/input/event4", landAt(0));  // to a stream nobody reads any more
 
     registry->start(d);

@@ -102,14 +102,17 @@ TEST(EvdevBackend, virtualTouchpad_isListedOpenedAndRead) {
     // udev may still be settling the node's permissions: wait for the device, not for time.
     for (int attempt = 0; attempt < 200 && !stream; ++attempt) {
         const auto found = backend.scan();
-        const bool listed = std::any_of(found.begin(), found.end(), [&](const FoundDevice& f) { return f.node == node; });
+        const bool listed =
+            std::any_of(found.begin(), found.end(), [&](const FoundDevice& f) { return f.node == node; });
         if (listed) stream = backend.open(node);
         if (!stream) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(stream, nullptr) << node;
     EXPECT_EQ(stream->identity().name, "Velorin Test Touchpad");
 
-    auto write = [&](unsigned type, unsigned code, int value) { libevdev_uinput_write_event(uinput, type, code, value); };
+    auto write = [&](unsigned type, unsigned code, int value) {
+        libevdev_uinput_write_event(uinput, type, code, value);
+    };
     write(EV_ABS, ABS_MT_SLOT, 0);
     write(EV_ABS, ABS_MT_TRACKING_ID, 5);
     write(EV_ABS, ABS_MT_POSITION_X, 606);
@@ -173,8 +176,13 @@ TEST(EvdevBackend, drain_readsAResyncWholeAcrossItsEventLimit) {
     };
     const Case cases[] = {
         {"live events stop at the limit", {success, success, success, success}, 3, false, 3, false, true},
-        {"a resync longer than the limit is read whole", {success, sync, sync, sync, sync, sync, -EAGAIN, success},
-         3, false, 7, false, true},
+        {"a resync longer than the limit is read whole",
+         {success, sync, sync, sync, sync, sync, -EAGAIN, success},
+         3,
+         false,
+         7,
+         false,
+         true},
         {"a resync still running carries on with the sync flag", {sync, sync, -EAGAIN}, 3, true, 2, false, true},
         {"a failing device is gone", {success, -ENODEV}, 3, false, 1, false, false},
     };
@@ -195,9 +203,9 @@ TEST(EvdevBackend, drain_readsAResyncWholeAcrossItsEventLimit) {
     bool syncing = false;
     std::vector<input_event> events;
     drainEvents(std::ref(device), syncing, events, 100);
-    EXPECT_EQ(device.flags, (std::vector<unsigned>{LIBEVDEV_READ_FLAG_NORMAL, LIBEVDEV_READ_FLAG_NORMAL,
-                                                   LIBEVDEV_READ_FLAG_SYNC, LIBEVDEV_READ_FLAG_SYNC,
-                                                   LIBEVDEV_READ_FLAG_NORMAL}));
+    EXPECT_EQ(device.flags,
+              (std::vector<unsigned>{LIBEVDEV_READ_FLAG_NORMAL, LIBEVDEV_READ_FLAG_NORMAL, LIBEVDEV_READ_FLAG_SYNC,
+                                     LIBEVDEV_READ_FLAG_SYNC, LIBEVDEV_READ_FLAG_NORMAL}));
 }
 
 TEST(EvdevBackend, withoutAnEventfd_aWatchStillEndsOnCloseAndNudge) {

@@ -340,8 +340,17 @@ TEST(EvdevTranslator, fingers_areCountedFromSlotsAndFromToolKeysAboveThem) {
     Case cases[] = {
         {"count from slots: the tool keys agree",
          padAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).land(1, 2, 300, 100).fingers(2).report()
-             .at(0.01).lift(0).lift(1).fingers(0).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .land(1, 2, 300, 100)
+             .fingers(2)
+             .report()
+             .at(0.01)
+             .lift(0)
+             .lift(1)
+             .fingers(0)
+             .report(),
          {"0:3 1:3", "0:5 1:5"}},
         {"a pad without tool keys counts its slots",
          twoSlotAxes(),
@@ -349,29 +358,64 @@ TEST(EvdevTranslator, fingers_areCountedFromSlotsAndFromToolKeysAboveThem) {
          {"0:3 1:3"}},
         {"count above the slots rising and falling within a contact",
          twoSlotAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).land(1, 2, 300, 100).fingers(2).report()
-             .at(0.01).fingers(3).report()
-             .at(0.02).fingers(4).report()
-             .at(0.03).report()
-             .at(0.04).fingers(3).report()
-             .at(0.05).fingers(2).report()
-             .at(0.06).lift(0).lift(1).fingers(0).report(),
-         {"0:3 1:3", "0:4 1:4 2:3", "0:4 1:4 2:4 3:3", "0:4 1:4 2:4 3:4", "0:4 1:4 2:4 3:5", "0:4 1:4 2:5",
-          "0:5 1:5"}},
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .land(1, 2, 300, 100)
+             .fingers(2)
+             .report()
+             .at(0.01)
+             .fingers(3)
+             .report()
+             .at(0.02)
+             .fingers(4)
+             .report()
+             .at(0.03)
+             .report()
+             .at(0.04)
+             .fingers(3)
+             .report()
+             .at(0.05)
+             .fingers(2)
+             .report()
+             .at(0.06)
+             .lift(0)
+             .lift(1)
+             .fingers(0)
+             .report(),
+         {"0:3 1:3", "0:4 1:4 2:3", "0:4 1:4 2:4 3:3", "0:4 1:4 2:4 3:4", "0:4 1:4 2:4 3:5", "0:4 1:4 2:5", "0:5 1:5"}},
         {"all at once: the counted fingers land and lift with the slots",
          twoSlotAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).land(1, 2, 300, 100).fingers(5).report()
-             .at(0.05).lift(0).lift(1).fingers(0).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .land(1, 2, 300, 100)
+             .fingers(5)
+             .report()
+             .at(0.05)
+             .lift(0)
+             .lift(1)
+             .fingers(0)
+             .report(),
          {"0:3 1:3 2:3 3:3 4:3", "0:5 1:5 2:5 3:5 4:5"}},
         {"a slot with an id but no position is no finger",
          padAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).slot(1).id(2).report()
-             .at(0.01).slot(1).x(600).y(200).report(),
+         EventScript().at(0).land(0, 1, 100, 100).slot(1).id(2).report().at(0.01).slot(1).x(600).y(200).report(),
          {"0:3", "0:4 1:3"}},
         {"a slot with an id but no position: the tool key counts it",
          twoSlotAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).slot(1).id(2).fingers(3).report()
-             .at(0.01).fingers(0).lift(0).lift(1).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .slot(1)
+             .id(2)
+             .fingers(3)
+             .report()
+             .at(0.01)
+             .fingers(0)
+             .lift(0)
+             .lift(1)
+             .report(),
          {"0:3 2:3 3:3", "0:5 2:5 3:5"}},
         {"hovering (BTN_TOUCH up) counts no more fingers",
          twoSlotAxes(),
@@ -383,8 +427,17 @@ TEST(EvdevTranslator, fingers_areCountedFromSlotsAndFromToolKeysAboveThem) {
          {""}},
         {"semi-MT: the box's two corners are two fingers, a third is counted",
          twoSlotAxes(true),
-         EventScript().at(0).land(0, 1, 200, 100).land(1, 2, 600, 300).fingers(3).report()
-             .at(0.01).lift(0).lift(1).fingers(0).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 200, 100)
+             .land(1, 2, 600, 300)
+             .fingers(3)
+             .report()
+             .at(0.01)
+             .lift(0)
+             .lift(1)
+             .fingers(0)
+             .report(),
          {"0:3 1:3 2:3", "0:5 1:5 2:5"}},
     };
     for (auto& c : cases) {
@@ -474,26 +527,69 @@ TEST(EvdevTranslator, palms_areNoFingers) {
     Case cases[] = {
         {"a palm by tool type never lands",
          twoSlotAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).land(1, 2, 600, 300).toolType(MT_TOOL_PALM).fingers(2).report()
-             .at(0.01).lift(0).lift(1).fingers(0).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .land(1, 2, 600, 300)
+             .toolType(MT_TOOL_PALM)
+             .fingers(2)
+             .report()
+             .at(0.01)
+             .lift(0)
+             .lift(1)
+             .fingers(0)
+             .report(),
          {"0:3", "0:5"}},
         {"a finger that turns out to be a palm lifts",
          twoSlotAxes(),
-         EventScript().at(0).land(0, 1, 100, 100).land(1, 2, 600, 300).fingers(2).report()
-             .at(0.01).slot(1).toolType(MT_TOOL_PALM).report()
-             .at(0.02).slot(1).toolType(MT_TOOL_FINGER).report(),  // still the same contact: still a palm
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .land(1, 2, 600, 300)
+             .fingers(2)
+             .report()
+             .at(0.01)
+             .slot(1)
+             .toolType(MT_TOOL_PALM)
+             .report()
+             .at(0.02)
+             .slot(1)
+             .toolType(MT_TOOL_FINGER)
+             .report(),  // still the same contact: still a palm
          {"0:3 1:3", "0:4 1:5", "0:4"}},
         {"the next contact in a palm's slot is a finger again",
          twoSlotAxes(),
-         EventScript().at(0).land(1, 2, 600, 300).toolType(MT_TOOL_PALM).fingers(1).report()
-             .at(0.01).slot(1).id(-1).fingers(0).report()
-             .at(0.02).slot(1).id(3).toolType(MT_TOOL_FINGER).fingers(1).report(),
+         EventScript()
+             .at(0)
+             .land(1, 2, 600, 300)
+             .toolType(MT_TOOL_PALM)
+             .fingers(1)
+             .report()
+             .at(0.01)
+             .slot(1)
+             .id(-1)
+             .fingers(0)
+             .report()
+             .at(0.02)
+             .slot(1)
+             .id(3)
+             .toolType(MT_TOOL_FINGER)
+             .fingers(1)
+             .report(),
          {"", "", "1:3"}},
         {"pressing at the palm threshold is a finger, past it a palm",
          withPressure,
-         EventScript().at(0).land(0, 1, 100, 100).pressure(palmPressureThreshold).report()
-             .at(0.01).pressure(palmPressureThreshold + 1).report()
-             .at(0.02).pressure(40).report(),
+         EventScript()
+             .at(0)
+             .land(0, 1, 100, 100)
+             .pressure(palmPressureThreshold)
+             .report()
+             .at(0.01)
+             .pressure(palmPressureThreshold + 1)
+             .report()
+             .at(0.02)
+             .pressure(40)
+             .report(),
          {"0:3", "0:5", ""}},
         {"a palm the tool keys count comes back as no counted finger",
          twoSlotAxes(),
@@ -551,18 +647,26 @@ TEST(TypingGuard, keepsNewTouchesQuietForAShortTimeAfterTyping) {
         {"at the end of the time after one key", {{KEY_A, 1, 1.0}}, 1.0 + once, false},
         {"while typing: just inside the longer time", {{KEY_A, 1, 1.0}, {KEY_B, 1, 1.1}}, 1.1 + typing - 0.001, true},
         {"while typing: at its end", {{KEY_A, 1, 1.0}, {KEY_B, 1, 1.1}}, 1.1 + typing, false},
-        {"a second key after the first time ended is a single key again", {{KEY_A, 1, 1.0}, {KEY_B, 1, 1.3}},
-         1.3 + once, false},
+        {"a second key after the first time ended is a single key again",
+         {{KEY_A, 1, 1.0}, {KEY_B, 1, 1.3}},
+         1.3 + once,
+         false},
         {"a key's release is no typing", {{KEY_A, 0, 1.0}}, 1.01, false},
         {"auto-repeat is typing", {{KEY_A, 2, 1.0}}, 1.01, true},
         {"Shift with a letter is typing", {{KEY_LEFTSHIFT, 1, 1.0}, {KEY_A, 1, 1.0}}, 1.01, true},
-        {"modifiers alone are no typing", {{KEY_LEFTCTRL, 1, 1.0}, {KEY_LEFTSHIFT, 1, 1.0}, {KEY_LEFTMETA, 1, 1.0}},
-         1.01, false},
+        {"modifiers alone are no typing",
+         {{KEY_LEFTCTRL, 1, 1.0}, {KEY_LEFTSHIFT, 1, 1.0}, {KEY_LEFTMETA, 1, 1.0}},
+         1.01,
+         false},
         {"a shortcut is no typing", {{KEY_LEFTCTRL, 1, 1.0}, {KEY_C, 1, 1.05}}, 1.06, false},
         {"after the shortcut's modifier is up, typing counts again",
-         {{KEY_LEFTCTRL, 1, 1.0}, {KEY_LEFTCTRL, 0, 1.02}, {KEY_C, 1, 1.05}}, 1.06, true},
-        {"Escape, function and media keys are no typing", {{KEY_ESC, 1, 1.0}, {KEY_F5, 1, 1.0}, {KEY_VOLUMEUP, 1, 1.0}},
-         1.01, false},
+         {{KEY_LEFTCTRL, 1, 1.0}, {KEY_LEFTCTRL, 0, 1.02}, {KEY_C, 1, 1.05}},
+         1.06,
+         true},
+        {"Escape, function and media keys are no typing",
+         {{KEY_ESC, 1, 1.0}, {KEY_F5, 1, 1.0}, {KEY_VOLUMEUP, 1, 1.0}},
+         1.01,
+         false},
     };
     for (const auto& c : cases) {
         TypingGuard guard;

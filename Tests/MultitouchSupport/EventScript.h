@@ -20,13 +20,16 @@ public:
     EventScript& pressure(int v) { return abs(ABS_MT_PRESSURE, v); }
     EventScript& major(int v) { return abs(ABS_MT_TOUCH_MAJOR, v); }
     // A new finger in the current slot.
-    EventScript& land(int slotIndex, int trackingId, int px, int py) { return slot(slotIndex).id(trackingId).x(px).y(py); }
+    EventScript& land(int slotIndex, int trackingId, int px, int py) {
+        return slot(slotIndex).id(trackingId).x(px).y(py);
+    }
     EventScript& lift(int slotIndex) { return slot(slotIndex).id(-1); }
     EventScript& toolType(int v) { return abs(ABS_MT_TOOL_TYPE, v); }
     EventScript& key(int code, bool down) { return event(EV_KEY, code, down ? 1 : 0); }
     // BTN_TOUCH and the BTN_TOOL_* key for `fingers` (0: none), the others up, as the kernel sends them.
     EventScript& fingers(int count) {
-        const int tools[] = {BTN_TOOL_FINGER, BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP, BTN_TOOL_QUADTAP, BTN_TOOL_QUINTTAP};
+        const int tools[] = {BTN_TOOL_FINGER, BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP, BTN_TOOL_QUADTAP,
+                             BTN_TOOL_QUINTTAP};
         for (int i = 0; i < 5; ++i) {
             if (i + 1 != count) key(tools[i], false);
         }

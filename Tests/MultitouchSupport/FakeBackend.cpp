@@ -46,7 +46,9 @@ public:
                 read.outcome = Outcome::deadline;
                 read.now = item.now;
                 break;
-            case Control::Item::Kind::gone: read.outcome = Outcome::gone; break;
+            case Control::Item::Kind::gone:
+                read.outcome = Outcome::gone;
+                break;
         }
         return read;
     }

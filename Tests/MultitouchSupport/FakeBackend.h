@@ -25,8 +25,8 @@ public:
         void plug(const std::string& node, Pad pad);
         void unplug(const std::string& node);  // the node disappears; an open stream reports it gone
         void send(const std::string& node, std::vector<input_event> events);
-        void tick(const std::string& node, double now);  // the reader's deadline passes at `now`
-        void changed();                                  // the device folder changed
+        void tick(const std::string& node, double now);    // the reader's deadline passes at `now`
+        void changed();                                    // the device folder changed
         void grab(const std::string& node, bool grabbed);  // another program grabs the node, or lets go
         // Waits (for threads, not for time) until `node` was opened `count` times in all.
         bool waitForOpens(const std::string& node, int count);

@@ -124,7 +124,7 @@ TEST(TouchpadSwitchWatch, followsKcminputrcAsPlasmaRewritesIt) {
     writeKcminputrc(folder, offText(other));
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {other}, {}}));
     writeKcminputrc(folder, "[Libinput][1739][52710][Other Touchpad\nEnabled=false\n\x01\x02");
-    EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));  // unreadable: on
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));                                    // unreadable: on
     std::ofstream(folder + "/kcminputrc", std::ios::app) << "\n" << offText(elan);  // written in place
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {elan}, {}}));
     fs::remove(folder + "/kcminputrc");

@@ -9,9 +9,9 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
 #include "Support/Uuid.h"
-#include "Velorin/Packs/Art/PackArt.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Packs/Art/PackArt.h"
 #include "Velorin/Packs/Art/PackArtLayer.h"
 #include "Velorin/Packs/Art/PackArtLayout.h"
 
@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PackArtNames, takesPictureExtensionsInAnyCase) {
-    const auto names = PackArtLibrary::pictureNames(
-        {"Photo.JPG", "b.HEIC", "c.jpeg", "d.png", "e.WebP", "photo.gif", "photo.tiff", "noextension", ".png", "x.jpg.txt"});
+    const auto names = PackArtLibrary::pictureNames({"Photo.JPG", "b.HEIC", "c.jpeg", "d.png", "e.WebP", "photo.gif",
+                                                     "photo.tiff", "noextension", ".png", "x.jpg.txt"});
     EXPECT_EQ(names, (std::vector<std::string>{"Photo.JPG", "b.HEIC", "c.jpeg", "d.png", "e.WebP"}));
 }
 
@@ -32,7 +32,8 @@ TEST(PackArtNames, sortsByCodePoints) {
     EXPECT_EQ(PackArtLibrary::pictureNames({"b.png", "1.png", "A.png"}),
               (std::vector<std::string>{"1.png", "A.png", "b.png"}));
     // A decomposed "é" sorts as the composed one does: after "f".
-    EXPECT_EQ(PackArtLibrary::pictureNames({"e\u0301.png", "f.png"}), (std::vector<std::string>{"f.png", "e\u0301.png"}));
+    EXPECT_EQ(PackArtLibrary::pictureNames({"e\u0301.png", "f.png"}),
+              (std::vector<std::string>{"f.png", "e\u0301.png"}));
 }
 
 class PackArtLibraryTest : public ::testing::Test {
@@ -161,9 +162,9 @@ TEST(PackArtLayer, picturesSideBySideFirstFileAtTheLeadingEdge) {
     const QImage strip = PackArtLayer::render({solid(Qt::red), solid(Qt::green), solid(Qt::blue)}, {330, 40}, 2, 1);
     EXPECT_EQ(strip.size(), QSize(660, 80));
     auto at = [&](double x) { return strip.pixelColor(int(x * 2), 40); };
-    EXPECT_GT(at(40).red(), 200);      // picture 0 alone
-    EXPECT_GT(at(165).green(), 200);   // picture 1 alone
-    EXPECT_GT(at(300).blue(), 200);    // picture 2 alone
+    EXPECT_GT(at(40).red(), 200);     // picture 0 alone
+    EXPECT_GT(at(165).green(), 200);  // picture 1 alone
+    EXPECT_GT(at(300).blue(), 200);   // picture 2 alone
     EXPECT_GT(at(329).blue(), 200) << "the last picture reaches past the trailing edge";
 }
 

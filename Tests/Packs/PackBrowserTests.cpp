@@ -33,9 +33,7 @@ Pack custom(std::string name, Pack::Category category = Pack::Category::general)
 
 class PackBrowserTest : public ::testing::Test {
 protected:
-    PackBrowserTest() {
-        apps.names = {{"com.spotify.client", "Spotify"}, {"com.tinyspeck.slackmacgap", "Slack"}};
-    }
+    PackBrowserTest() { apps.names = {{"com.spotify.client", "Spotify"}, {"com.tinyspeck.slackmacgap", "Slack"}}; }
     PackBrowser browser() {
         directory = apps.directory();
         return PackBrowser(config, filter, directory);
@@ -63,7 +61,9 @@ TEST_F(PackBrowserTest, allAndCategoryTabs_holdCatalogPacks_searchAndOnHoldTheUs
     edited.front().enabled = false;
     config.packOverrides["spotify"] = edited;
     filter.showAll = true;
-    auto find = [](const std::vector<Pack>& list) { return *std::find_if(list.begin(), list.end(), [](const Pack& p) { return p.id == "spotify"; }); };
+    auto find = [](const std::vector<Pack>& list) {
+        return *std::find_if(list.begin(), list.end(), [](const Pack& p) { return p.id == "spotify"; });
+    };
 
     filter.tab = "all";
     EXPECT_EQ(find(browser().visiblePacks()), PackCatalog::spotify());
@@ -142,12 +142,8 @@ TEST_F(PackBrowserTest, search_matchesNameSummaryOrAppName_trimmedAndCaseless) {
         std::string query;
         std::vector<std::string> expected;
     } cases[] = {
-        {"spotify", {"spotify"}},
-        {"  SPOTIFY\t", {"spotify"}},
-        {"FADES", {mine.id}},
-        {"CUTTER PRO", {mine.id}},
-        {"video", {mine.id}},
-        {"zzzz-nothing", {}},
+        {"spotify", {"spotify"}},  {"  SPOTIFY\t", {"spotify"}}, {"FADES", {mine.id}},
+        {"CUTTER PRO", {mine.id}}, {"video", {mine.id}},         {"zzzz-nothing", {}},
     };
     filter.tab = "mine";  // a search lists from every pack whatever the tab
     for (const auto& c : cases) {
@@ -199,8 +195,8 @@ TEST_F(PackBrowserTest, moreButton_onlyWhenPacksAreHiddenOnAllAndCategories) {
         bool showAll;
         bool expected;
     } cases[] = {
-        {"all", "", false, true},     {"general", "", false, true}, {"on", "", false, false},
-        {"mine", "", false, false},   {"all", " ", false, false},   {"all", "", true, false},
+        {"all", "", false, true},   {"general", "", false, true}, {"on", "", false, false},
+        {"mine", "", false, false}, {"all", " ", false, false},   {"all", "", true, false},
     };
     for (const auto& c : cases) {
         filter.tab = c.tab;
@@ -249,8 +245,8 @@ TEST_F(PackBrowserTest, offeredTab_fallsBackToAll) {
 }
 
 TEST_F(PackBrowserTest, newPackCardAndEmptyOnText) {
-    for (const auto& [tab, card] : std::vector<std::pair<std::string, bool>>{
-             {"all", true}, {"mine", true}, {"on", false}, {"ai", false}}) {
+    for (const auto& [tab, card] :
+         std::vector<std::pair<std::string, bool>>{{"all", true}, {"mine", true}, {"on", false}, {"ai", false}}) {
         filter.tab = tab;
         EXPECT_EQ(browser().showsNewPackCard(), card) << tab;
     }

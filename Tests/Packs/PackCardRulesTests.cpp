@@ -11,8 +11,8 @@ namespace {
 using testing::FakeApps;
 
 Binding shortcut(Gesture gesture, bool enabled, std::vector<std::string> apps = {}) {
-    return Binding{Uuid::generate(), gesture, Action::media(MediaKey::playPause), enabled, std::move(apps),
-                   std::nullopt};
+    return Binding{Uuid::generate(), gesture,         Action::media(MediaKey::playPause),
+                   enabled,          std::move(apps), std::nullopt};
 }
 
 Pack packOf(std::vector<std::string> apps) {
@@ -48,7 +48,8 @@ TEST(PackCardRules, isActiveHere) {
         {"no front app", true, app, std::nullopt, false},
         {"a pack for every app", true, everywhere, "com.a", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PackCardRules::isActiveHere(c.enabled, c.pack, c.front), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(PackCardRules::isActiveHere(c.enabled, c.pack, c.front), c.expected) << c.name;
 }
 
 TEST(PackCardRules, showsScope) {
@@ -59,14 +60,15 @@ TEST(PackCardRules, showsScope) {
         std::vector<std::string> packApps;
         bool expected;
     } cases[] = {
-        {{}, true},                        // every app
-        {{"com.a"}, false},                // one app
-        {{"com.x"}, false},                // one app, not installed
-        {{"com.a", "com.b"}, true},        // two installed
-        {{"com.a", "com.x"}, false},       // exactly one installed
-        {{"com.x", "com.y"}, true},        // several, none installed
+        {{}, true},                   // every app
+        {{"com.a"}, false},           // one app
+        {{"com.x"}, false},           // one app, not installed
+        {{"com.a", "com.b"}, true},   // two installed
+        {{"com.a", "com.x"}, false},  // exactly one installed
+        {{"com.x", "com.y"}, true},   // several, none installed
     };
-    for (const auto& c : cases) EXPECT_EQ(PackCardRules::showsScope(packOf(c.packApps), dir), c.expected) << c.packApps.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(PackCardRules::showsScope(packOf(c.packApps), dir), c.expected) << c.packApps.size();
 }
 
 TEST(PackCardRules, clashes_needOnSameGestureOverlappingScopes) {

@@ -37,7 +37,7 @@ TEST(PackEditorModel, canSaveAndFinished_shareOneWhiteSpaceRule) {
         {"", false, ""},
         {"   ", false, ""},
         {" \t ", false, ""},
-        {"\n\n", false, ""},       // line breaks only can't be saved as an empty name
+        {"\n\n", false, ""},  // line breaks only can't be saved as an empty name
         {" \r\n\u00A0", false, ""},
         {"  Video editing \n", true, "Video editing"},
         {"Notion", true, "Notion"},

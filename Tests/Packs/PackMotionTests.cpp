@@ -11,23 +11,23 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 
 #include "AppModelFixture.h"
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
+#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
-#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 #include "Velorin/Packs/CardGrid.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PacksTab.h"
-#include "Velorin/Packs/Card/PackCard.h"
 #include "Velorin/Packs/Presence.h"
-#include "Velorin/Packs/Card/ShortcutRow.h"
 
 namespace velorin {
 namespace {
@@ -53,8 +53,7 @@ std::vector<QWidget*> threeCells(CardGrid& grid) {
 }
 
 Binding shortcut(bool enabled) {
-    return Binding{Uuid::generate(), Gesture::tap(3, 1), Action::media(MediaKey::playPause), enabled, {},
-                   std::nullopt};
+    return Binding{Uuid::generate(), Gesture::tap(3, 1), Action::media(MediaKey::playPause), enabled, {}, std::nullopt};
 }
 
 TEST(PresenceStyle, looksAlongTheWay) {
@@ -207,9 +206,9 @@ protected:
     PackCard* gridCard(int on, int off) {
         auto g = std::make_unique<CardGrid>();
         g->resize(380, 900);
-        auto* c = new PackCard(PackCardState{pack(on, off), true, std::nullopt, std::nullopt, false}, {},
-                               apps.directory(), AppLookup{}, [](const std::string&) { return std::vector<QImage>{}; },
-                               g.get());
+        auto* c = new PackCard(
+            PackCardState{pack(on, off), true, std::nullopt, std::nullopt, false}, {}, apps.directory(), AppLookup{},
+            [](const std::string&) { return std::vector<QImage>{}; }, g.get());
         g->setCells({c});
         g->show();
         settle();

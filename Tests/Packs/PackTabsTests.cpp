@@ -51,7 +51,8 @@ TEST_F(PackViewsTest, tabStrip_showsTheGivenSelectionAndAsksForOthers) {
     EXPECT_EQ(strip.pillRect(), QRectF(strip.button("ai")->geometry())) << "the pill is under the new tab";
     EXPECT_EQ(strip.splashes(), 1);
     // A badge widens its tab.
-    EXPECT_GT(strip.button("mine")->sizeHint().width(), PackTabButton({"mine", "Mine", std::nullopt}).sizeHint().width());
+    EXPECT_GT(strip.button("mine")->sizeHint().width(),
+              PackTabButton({"mine", "Mine", std::nullopt}).sizeHint().width());
 }
 
 TEST_F(PackViewsTest, searchField_splashesOnlyWhenTheTextGrows) {

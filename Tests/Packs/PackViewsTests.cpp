@@ -15,10 +15,10 @@
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Controls/ThemedText.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Packs/Art/PackArtLayer.h"
 #include "Velorin/Packs/Card/PackCard.h"
@@ -53,9 +53,8 @@ protected:
     ~PackViewsWidgetTest() override { Motion::setInstant(false); }
 
     std::unique_ptr<ShortcutRow> row(const Binding& b, const Pack& p, bool editable = true) {
-        auto r = std::make_unique<ShortcutRow>(b, p, false, editable,
-                                               [this](const Binding& changed) { handed.push_back(changed); },
-                                               AppLookup{});
+        auto r = std::make_unique<ShortcutRow>(
+            b, p, false, editable, [this](const Binding& changed) { handed.push_back(changed); }, AppLookup{});
         r->show();
         return r;
     }

@@ -22,19 +22,19 @@
 #include "AppModelFixture.h"
 #include "FakeApps.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/GesturePicker.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/PacksTab.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/Packs/Card/ShortcutRow.h"
 
 namespace velorin {
 namespace {
@@ -50,8 +50,8 @@ std::vector<std::string> ids(const std::vector<PackCard*>& cards) {
 Pack customPack(std::string name, std::vector<std::string> apps = {"com.a"}) {
     Pack p = Pack::newCustom(std::move(apps));
     p.name = std::move(name);
-    p.bindings = {Binding{Uuid::generate(), Gesture::tap(3, 1), Action::media(MediaKey::mute), true, p.apps,
-                          std::nullopt}};
+    p.bindings = {
+        Binding{Uuid::generate(), Gesture::tap(3, 1), Action::media(MediaKey::mute), true, p.apps, std::nullopt}};
     return p;
 }
 
@@ -82,11 +82,12 @@ protected:
         parts.directory = apps.directory();
         parts.lookup = AppLookup{};
         parts.art = [](const std::string&) { return std::vector<QImage>{}; };
-        if (!realShortcutEditor) parts.shortcutEditor = [this](AppModel&, QWidget*, const Binding& b, bool isNew,
-                                      const std::vector<Binding>& siblings,
-                                      std::function<void(std::optional<Binding>)> done) {
-            requests.push_back({b, isNew, siblings, std::move(done)});
-        };
+        if (!realShortcutEditor)
+            parts.shortcutEditor = [this](AppModel&, QWidget*, const Binding& b, bool isNew,
+                                          const std::vector<Binding>& siblings,
+                                          std::function<void(std::optional<Binding>)> done) {
+                requests.push_back({b, isNew, siblings, std::move(done)});
+            };
         root = new QWidget;
         root->resize(900, 700);
         tab = new PacksTab(*model, root, std::move(parts));

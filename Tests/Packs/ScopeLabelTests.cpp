@@ -5,8 +5,8 @@
 #include "FakeApps.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Packs/Card/ScopeLabel.h"
 
 namespace velorin {

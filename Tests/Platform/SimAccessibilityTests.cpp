@@ -9,8 +9,8 @@ namespace {
 
 using sim::menuBar;
 using sim::menuBarItem;
-using sim::MenuKey;
 using sim::menuItem;
+using sim::MenuKey;
 
 class SimAccessibilityTest : public ::testing::Test {
 protected:
@@ -128,8 +128,7 @@ TEST_F(SimAccessibilityTest, menuBar_isShapedAsTheSystemShapesIt) {
     AXElement bar = sim::installMenuBar(
         simAX, 501,
         menuBar({menuBarItem("Apple", {menuItem("About This Mac")}),
-                 menuBarItem("File", {menuItem("Close", MenuKey{"w", 0, std::nullopt}),
-                                      sim::separatorItem(),
+                 menuBarItem("File", {menuItem("Close", MenuKey{"w", 0, std::nullopt}), sim::separatorItem(),
                                       sim::submenuItem("Open Recent", {menuItem("a.txt")}),
                                       menuItem("Print", {}, std::nullopt)})}));
     AXElement app = ax.applicationElement(501);

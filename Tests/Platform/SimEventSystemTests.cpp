@@ -46,10 +46,9 @@ TEST_F(SimEventSystemTest, postedEvents_areRecordedInOrderWithEverything) {
 
     KeyboardEvent expectedDown{EventSource{EventSourceStateID::hidSystemState}, 8, true, 0x40000, u"\x03"};
     KeyboardEvent expectedUp{std::nullopt, 8, false, 0, u""};
-    EXPECT_EQ(simEvents.postedEvents(),
-              (std::vector<sim::PostedEvent>{{EventTapLocation::hid, expectedDown},
-                                             {EventTapLocation::hid, fields},
-                                             {EventTapLocation::session, expectedUp}}));
+    EXPECT_EQ(simEvents.postedEvents(), (std::vector<sim::PostedEvent>{{EventTapLocation::hid, expectedDown},
+                                                                       {EventTapLocation::hid, fields},
+                                                                       {EventTapLocation::session, expectedUp}}));
     EXPECT_EQ(simEvents.postedKeyboardEvents(), (std::vector<KeyboardEvent>{expectedDown, expectedUp}));
     EXPECT_EQ(simEvents.postedSystemDefinedEvents(), (std::vector<SystemDefinedEvent>{fields}));
     simEvents.clearPostedEvents();
@@ -76,9 +75,9 @@ TEST_F(SimEventSystemTest, tap_deliversOnlyItsTypes_whileEnabledAndInTheRunLoop)
     auto tap = clickTap(heard);
     ASSERT_TRUE(tap);
     EXPECT_TRUE(tap->isEnabled());
-    EXPECT_EQ(simEvents.taps(), (std::vector<sim::TapDescription>{{EventTapLocation::session,
-                                                                   EventTapPlacement::headInsert,
-                                                                   EventTapOptions::listenOnly, 0xA, true, false}}));
+    EXPECT_EQ(simEvents.taps(),
+              (std::vector<sim::TapDescription>{{EventTapLocation::session, EventTapPlacement::headInsert,
+                                                 EventTapOptions::listenOnly, 0xA, true, false}}));
     // Not yet in the run loop.
     EXPECT_EQ(simEvents.sendEvent(event_type::leftMouseDown), 0);
     tap->addToRunLoop();

@@ -29,7 +29,8 @@ TEST(SimFailures, failNext_failsOnceAfterTheSkippedAttempts) {
         sim::SimFailures failures;
         for (int skip : c.skips) failures.failNext(FailurePoint::keyboardEvent, skip);
         std::vector<bool> seen;
-        for (std::size_t i = 0; i < c.expected.size(); ++i) seen.push_back(failures.shouldFail(FailurePoint::keyboardEvent));
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            seen.push_back(failures.shouldFail(FailurePoint::keyboardEvent));
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(failures.attempts(FailurePoint::keyboardEvent), static_cast<int>(c.expected.size()));
         EXPECT_EQ(failures.attempts(FailurePoint::eventTap), 0);
@@ -66,8 +67,7 @@ TEST(SimFailures, everyPointReachesItsService) {
          [](sim::SimPlatform& s) { return s.eventSystem().createKeyboardEvent(std::nullopt, 8, true).has_value(); }},
         {FailurePoint::systemDefinedEvent,
          [](sim::SimPlatform& s) { return s.eventSystem().createSystemDefinedEvent({}).has_value(); }},
-        {FailurePoint::quartzEvent,
-         [](sim::SimPlatform& s) { return s.eventSystem().quartzEvent({}).has_value(); }},
+        {FailurePoint::quartzEvent, [](sim::SimPlatform& s) { return s.eventSystem().quartzEvent({}).has_value(); }},
         {FailurePoint::eventTap,
          [](sim::SimPlatform& s) {
              return s.eventSystem().createEventTap(EventTapLocation::session, EventTapPlacement::headInsert,
@@ -81,8 +81,7 @@ TEST(SimFailures, everyPointReachesItsService) {
         {FailurePoint::openURL, [](sim::SimPlatform& s) { return s.workspace().open("https://example.com"); }},
         {FailurePoint::processStart,
          [](sim::SimPlatform& s) { return s.processes().start("/usr/bin/pmset", {"displaysleepnow"}); }},
-        {FailurePoint::scriptCreation,
-         [](sim::SimPlatform& s) { return s.scripting().makeScript("beep") != nullptr; }},
+        {FailurePoint::scriptCreation, [](sim::SimPlatform& s) { return s.scripting().makeScript("beep") != nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sim::name(c.point)));

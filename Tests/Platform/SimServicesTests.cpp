@@ -20,7 +20,8 @@ TEST_F(SimServicesTest, processes_recordStartsAndRuns_andGiveScriptedOutput) {
     EXPECT_FALSE(p.processes().start("/usr/bin/pmset", {"displaysleepnow"}));
     EXPECT_EQ(p.processes().runAndReadOutput("/usr/bin/shortcuts", {"list"}),
               std::optional<std::string>("Morning\nEvening\n"));
-    EXPECT_EQ(p.processes().runAndReadOutput("/usr/bin/shortcuts", {"list", "--folder"}), std::optional<std::string>(""));
+    EXPECT_EQ(p.processes().runAndReadOutput("/usr/bin/shortcuts", {"list", "--folder"}),
+              std::optional<std::string>(""));
     EXPECT_EQ(p.processes().runAndReadOutput("/usr/bin/pmset", {}), std::nullopt);
     EXPECT_EQ(sim.processes().started(), (std::vector<sim::ProcessLaunch>{{"/usr/bin/shortcuts", {"run", " "}}}));
     EXPECT_EQ(sim.processes().runs(), (std::vector<sim::ProcessLaunch>{{"/usr/bin/shortcuts", {"list"}},
@@ -33,7 +34,8 @@ TEST_F(SimServicesTest, scripting_makesAndRunsAsTold) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->execute(), std::nullopt);
     sim.scripting().setBehaviour(toggle, {true, std::string("Not authorised to send Apple events")});
-    EXPECT_EQ(p.scripting().makeScript(toggle)->execute(), std::optional<std::string>("Not authorised to send Apple events"));
+    EXPECT_EQ(p.scripting().makeScript(toggle)->execute(),
+              std::optional<std::string>("Not authorised to send Apple events"));
     sim.scripting().setBehaviour("broken", {false, std::nullopt});
     EXPECT_EQ(p.scripting().makeScript("broken"), nullptr);
     EXPECT_EQ(sim.scripting().madeScripts(), (std::vector<std::string>{toggle, toggle}));
@@ -54,9 +56,9 @@ TEST_F(SimServicesTest, loginItems_registerAndUnregister_orThrowWithTheDescripti
     EXPECT_EQ(p.loginItems().status(), LoginItemStatus::enabled);
     p.loginItems().unregisterMainApp();
     EXPECT_EQ(p.loginItems().status(), LoginItemStatus::notRegistered);
-    EXPECT_EQ(sim.loginItems().calls(),
-              (std::vector<sim::LoginItemCall>{sim::LoginItemCall::registerMainApp, sim::LoginItemCall::unregisterMainApp,
-                                               sim::LoginItemCall::unregisterMainApp}));
+    EXPECT_EQ(sim.loginItems().calls(), (std::vector<sim::LoginItemCall>{sim::LoginItemCall::registerMainApp,
+                                                                         sim::LoginItemCall::unregisterMainApp,
+                                                                         sim::LoginItemCall::unregisterMainApp}));
 }
 
 TEST_F(SimServicesTest, bundle_identityInformationAndResources) {
@@ -67,7 +69,8 @@ TEST_F(SimServicesTest, bundle_identityInformationAndResources) {
     sim.bundle().setBundleIdentifier(std::nullopt);
     EXPECT_EQ(p.bundle().bundleIdentifier(), std::nullopt);
     sim.bundle().addResource("linear", "png", "PackIcons", "/res/PackIcons/linear.png");
-    EXPECT_EQ(p.bundle().pathForResource("linear", "png", "PackIcons"), std::optional<std::string>("/res/PackIcons/linear.png"));
+    EXPECT_EQ(p.bundle().pathForResource("linear", "png", "PackIcons"),
+              std::optional<std::string>("/res/PackIcons/linear.png"));
     EXPECT_EQ(p.bundle().pathForResource("linear", "png", ""), std::nullopt);
     sim.bundle().addBundleOnDisk("/Applications/Zed.app", "dev.zed.Zed");
     EXPECT_EQ(p.bundle().bundleIdentifierAtPath("/Applications/Zed.app"), std::optional<std::string>("dev.zed.Zed"));
@@ -83,8 +86,10 @@ TEST_F(SimServicesTest, fileManager_foldersAndNames) {
         const char* path;
         const char* name;
     };
-    const Case cases[] = {
-        {"/Applications/Zed.app", "Zed.app"}, {"/Applications/Zed.app/", "Zed.app"}, {"Zed.app", "Zed.app"}, {"/", "/"}};
+    const Case cases[] = {{"/Applications/Zed.app", "Zed.app"},
+                          {"/Applications/Zed.app/", "Zed.app"},
+                          {"Zed.app", "Zed.app"},
+                          {"/", "/"}};
     for (const auto& c : cases) EXPECT_EQ(p.fileManager().displayName(c.path), c.name) << c.path;
     sim.fileManager().setDisplayName("/Applications/Zed.app", "Zed Preview");
     EXPECT_EQ(p.fileManager().displayName("/Applications/Zed.app"), "Zed Preview");

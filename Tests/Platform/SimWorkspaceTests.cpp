@@ -64,7 +64,8 @@ TEST_F(SimWorkspaceTest, notices_arriveOnTheNextRunOfTheMainQueue_toTheirObserve
     };
     ws.addObserver(WorkspaceNotice::didActivateApplication,
                    [&](const auto& a) { heard.push_back("activate " + describe(a)); });
-    ws.addObserver(WorkspaceNotice::didLaunchApplication, [&](const auto& a) { heard.push_back("launch " + describe(a)); });
+    ws.addObserver(WorkspaceNotice::didLaunchApplication,
+                   [&](const auto& a) { heard.push_back("launch " + describe(a)); });
     ObserverToken terminate = ws.addObserver(WorkspaceNotice::didTerminateApplication,
                                              [&](const auto& a) { heard.push_back("terminate " + describe(a)); });
 

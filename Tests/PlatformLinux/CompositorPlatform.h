@@ -34,7 +34,10 @@ public:
         events_ = events.get();
         s.eventSystem = std::move(events);
         s.accessibility = std::make_unique<TrustedAccessibility>(std::make_unique<linux_platform::LinuxAccessibility>(
-            windows, nullptr, [] { return linux_platform::DesktopUnits{output, 1}; },
+            windows, nullptr,
+            [] {
+                return linux_platform::DesktopUnits{output, 1};
+            },
             [] { return std::vector<std::string>{}; }));
         auto screens = std::make_unique<sim::SimScreens>();
         screens->setScreens({Screen{output, output}});

@@ -154,15 +154,13 @@ std::optional<std::string> CompositorSession::startKWin(int log) {
     const std::string kwin = folder_ + "/bin/kwin_wayland";
     fs::copy_file(onPath("kwin_wayland"), kwin, fs::copy_options::overwrite_existing, ec);
     if (ec) return "could not copy kwin_wayland: " + ec.message();
-    const int rc = startChild(compositor_, kwin,
-                              {kwin, "--virtual", "--width", "1280", "--height", "800", "--no-lockscreen",
-                               "--no-global-shortcuts"},
-                              environmentWith({{"XDG_RUNTIME_DIR", folder_},
-                                               {"HOME", folder_},
-                                               {"DBUS_SESSION_BUS_ADDRESS", bus_}},
-                                              // Its own Qt platform, not the tests' offscreen one.
-                                              {"WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM"}),
-                              {{0, -1}, {1, log}, {2, log}}, user_, folder_);
+    const int rc = startChild(
+        compositor_, kwin,
+        {kwin, "--virtual", "--width", "1280", "--height", "800", "--no-lockscreen", "--no-global-shortcuts"},
+        environmentWith({{"XDG_RUNTIME_DIR", folder_}, {"HOME", folder_}, {"DBUS_SESSION_BUS_ADDRESS", bus_}},
+                        // Its own Qt platform, not the tests' offscreen one.
+                        {"WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM"}),
+        {{0, -1}, {1, log}, {2, log}}, user_, folder_);
     if (rc != 0) return "kwin_wayland could not start";
     return waitForDisplay("kwin_wayland", 20000);
 }

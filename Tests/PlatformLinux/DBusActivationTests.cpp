@@ -31,7 +31,7 @@ TEST(DBusActivation, anAppsBusNameAndObjectPathComeFromItsDesktopId) {
         {"org.gnome.Nautilus", "org.gnome.Nautilus"},
         {"org.example.my-app", "org.example.my-app"},
         {"io.github.app_2.Tool", "io.github.app_2.Tool"},
-        {"firefox", std::nullopt},           // one element only
+        {"firefox", std::nullopt},  // one element only
         {"org..example", std::nullopt},
         {"org.example.", std::nullopt},
         {"org.2example.App", std::nullopt},  // an element may not start with a digit
@@ -90,24 +90,44 @@ TEST_F(DBusActivationTest, anActivatableAppIsAskedOverTheBusAndItsCommandRunsOnl
         const char* what;
         std::string path;
         OpenConfiguration configuration;
-        QStringList asked;            // of the served app
+        QStringList asked;  // of the served app
         std::vector<Start> started;
         bool failed;
     };
     const std::string served = entry("org.example.Served", "Exec=served-app\n");
     const Case cases[] = {
         {"on the bus", served, {}, {"Activate <> <>"}, {}, false},
-        {"in the background: its startup id goes along", served, {false, {}},
-         {"Activate <velorin-…_TIME0> <velorin-…_TIME0>"}, {}, false},
-        {"with something to open", served, {true, {"/tmp/My File.txt", "https://example.com/"}},
-         {"Open file:///tmp/My%20File.txt https://example.com/ <> <>"}, {}, false},
-        {"not on the bus: its command", entry("org.example.Absent", "Exec=absent-app --x\n"), {}, {},
-         {{"absent-app", {"--x"}}}, false},
-        {"answering with an error: its command", entry("org.example.Failing", "Exec=failing-app\n"), {}, {},
-         {{"failing-app", {}}}, false},
+        {"in the background: its startup id goes along",
+         served,
+         {false, {}},
+         {"Activate <velorin-…_TIME0> <velorin-…_TIME0>"},
+         {},
+         false},
+        {"with something to open",
+         served,
+         {true, {"/tmp/My File.txt", "https://example.com/"}},
+         {"Open file:///tmp/My%20File.txt https://example.com/ <> <>"},
+         {},
+         false},
+        {"not on the bus: its command",
+         entry("org.example.Absent", "Exec=absent-app --x\n"),
+         {},
+         {},
+         {{"absent-app", {"--x"}}},
+         false},
+        {"answering with an error: its command",
+         entry("org.example.Failing", "Exec=failing-app\n"),
+         {},
+         {},
+         {{"failing-app", {}}},
+         false},
         {"not on the bus and no command", entry("org.example.NoCommand", ""), {}, {}, {}, true},
-        {"an id that is no bus name: its command at once", entry("nobus", "Exec=nobus-app\n"), {}, {},
-         {{"nobus-app", {}}}, false},
+        {"an id that is no bus name: its command at once",
+         entry("nobus", "Exec=nobus-app\n"),
+         {},
+         {},
+         {{"nobus-app", {}}},
+         false},
     };
     for (const auto& c : cases) {
         const int before = served_->calls().size();

@@ -35,7 +35,10 @@ const QString report = R"({"active":"{a1}","windows":[
   {"id":"{a2}","pid":602,"appId":"firefox","title":"Mozilla","hidden":false,"frame":[0,0,640,480]}]})";
 const QString firefoxInFront = QString(report).replace(R"("active":"{a1}")", R"("active":"{a2}")");
 
-bool until(const std::function<bool()>& done) { return waitFor(done, [] { spinEventLoop(); }, 5000); }
+bool until(const std::function<bool()>& done) {
+    return waitFor(
+        done, [] { spinEventLoop(); }, 5000);
+}
 void settle() {
     for (int i = 0; i < 10; ++i) spinEventLoop(10);
 }
@@ -90,7 +93,8 @@ protected:
 
 TEST_F(KWinTest, theScriptIsLoadedAndRunAndItsReportsNameTheFrontApp) {
     const QStringList calls = kwin_->calls();
-    EXPECT_TRUE(calls.contains("loadScript " + QString::fromStdString(script_.string()) + " velorin")) << calls.join("; ").toStdString();
+    EXPECT_TRUE(calls.contains("loadScript " + QString::fromStdString(script_.string()) + " velorin"))
+        << calls.join("; ").toStdString();
     EXPECT_TRUE(calls.contains("run /Scripting/Script1")) << calls.join("; ").toStdString();
     QFile file(QString::fromStdString(script_.string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -267,8 +271,8 @@ protected:
         thread_.adopt(extension_);
     }
     void enableExtension() {
-        ASSERT_TRUE(shellBus_.registerObject(GnomeShellWindowSystem::objectPath, extension_,
-                                             QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            shellBus_.registerObject(GnomeShellWindowSystem::objectPath, extension_, QDBusConnection::ExportAllSlots));
         changed();
     }
     void changed() {

@@ -53,9 +53,8 @@ TEST(DesktopEntry, execArgumentsDropFieldCodesAndUndoQuoting) {
 TEST(DesktopEntry, iconNameAndLocationCodesAreExpanded) {
     const FieldValues values{"org.example.Probe", "Probe Viewer", "/usr/share/applications/probe.desktop"};
     const std::pair<const char*, std::optional<Args>> cases[] = {
-        {"probe %i %c %k --flag",
-         Args{"probe", "--icon", "org.example.Probe", "Probe Viewer", "/usr/share/applications/probe.desktop",
-              "--flag"}},
+        {"probe %i %c %k --flag", Args{"probe", "--icon", "org.example.Probe", "Probe Viewer",
+                                       "/usr/share/applications/probe.desktop", "--flag"}},
         {"probe --name=%c --desktop-file=%k",
          Args{"probe", "--name=Probe Viewer", "--desktop-file=/usr/share/applications/probe.desktop"}},
         {"probe x%i %U", Args{"probe", "x"}},  // %i stands only as a word of its own
@@ -83,15 +82,14 @@ TEST(DesktopEntry, theNameCodeGivesTheNameOfTheUsersLocale) {
         {"pt_PT", "Arquivos PT"},              // lang
         {"de_AT@euro", "Dateien"},
         {"de", "Dateien"},
-        {"fr_FR", "Files"},                    // an empty translation is none
+        {"fr_FR", "Files"},  // an empty translation is none
         {"ja_JP.UTF-8", "Files"},
         {"C", "Files"},
         {"", "Files"},
     };
     for (const auto& [locale, name] : cases) {
         EXPECT_EQ(translatedName(entry, locale), name) << locale;
-        EXPECT_EQ(entryLaunch(entry, {}, isInstalledProgram, locale),
-                  (EntryLaunch{"files", {"--title", name}, {}}))
+        EXPECT_EQ(entryLaunch(entry, {}, isInstalledProgram, locale), (EntryLaunch{"files", {"--title", name}, {}}))
             << locale;
     }
 }
@@ -144,7 +142,8 @@ TEST(DesktopEntry, fuzzedEntriesGiveNoFieldCodes) {
         ASSERT_TRUE(args) << name;
         for (const auto& arg : *args) {
             for (std::size_t i = 0; i + 1 < arg.size(); ++i) {
-                EXPECT_FALSE(arg[i] == '%' && std::string_view("fFuUdDnNickvm").find(arg[i + 1]) != std::string_view::npos)
+                EXPECT_FALSE(arg[i] == '%' &&
+                             std::string_view("fFuUdDnNickvm").find(arg[i + 1]) != std::string_view::npos)
                     << name << ": " << arg;
             }
         }
@@ -162,9 +161,9 @@ TEST(DesktopEntry, quotedArgumentsComeBackUnchanged) {
 
 TEST(AppIdentity, knownLinuxBuildsReportTheirCounterpartsIdentifier) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"google-chrome", "com.google.Chrome"},  {"Google-chrome", "com.google.Chrome"},
-        {"firefox-esr", "org.mozilla.firefox"},   {"code", "com.microsoft.VSCode"},
-        {"Slack", "com.tinyspeck.slackmacgap"},  {"spotify", "com.spotify.client"},
+        {"google-chrome", "com.google.Chrome"}, {"Google-chrome", "com.google.Chrome"},
+        {"firefox-esr", "org.mozilla.firefox"}, {"code", "com.microsoft.VSCode"},
+        {"Slack", "com.tinyspeck.slackmacgap"}, {"spotify", "com.spotify.client"},
         {"org.gnome.gedit", std::nullopt},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(knownBundleIdentifier(name), expected) << name;

@@ -70,7 +70,8 @@ TEST_F(EntryCatalogTest, changesToTheFoldersAreReadOffTheCallersThread) {
         Ids expected;
     };
     const Step steps[] = {
-        {"an entry added", [&] { write(folder_ / "org.example.Second.desktop", "Second"); },
+        {"an entry added",
+         [&] { write(folder_ / "org.example.Second.desktop", "Second"); },
          {"org.example.First", "org.example.Second"}},
         {"a subfolder made with an entry in it",
          [&] {
@@ -78,9 +79,11 @@ TEST_F(EntryCatalogTest, changesToTheFoldersAreReadOffTheCallersThread) {
              write(folder_ / "kde4/tool.desktop", "Tool");
          },
          {"kde4-tool", "org.example.First", "org.example.Second"}},
-        {"an entry added to that subfolder later", [&] { write(folder_ / "kde4/more.desktop", "More"); },
+        {"an entry added to that subfolder later",
+         [&] { write(folder_ / "kde4/more.desktop", "More"); },
          {"kde4-more", "kde4-tool", "org.example.First", "org.example.Second"}},
-        {"an entry removed", [&] { fs::remove(folder_ / "org.example.Second.desktop"); },
+        {"an entry removed",
+         [&] { fs::remove(folder_ / "org.example.Second.desktop"); },
          {"kde4-more", "kde4-tool", "org.example.First"}},
         {"an entry written aside and renamed into place",
          [&] {
@@ -94,7 +97,8 @@ TEST_F(EntryCatalogTest, changesToTheFoldersAreReadOffTheCallersThread) {
              write(ownFolder_ / "org.example.Mine.desktop", "Mine");
          },
          {"kde4-more", "kde4-tool", "org.example.First", "org.example.Mine", "org.example.Third"}},
-        {"a subfolder removed", [&] { fs::remove_all(folder_ / "kde4"); },
+        {"a subfolder removed",
+         [&] { fs::remove_all(folder_ / "kde4"); },
          {"org.example.First", "org.example.Mine", "org.example.Third"}},
     };
     for (const auto& step : steps) {

@@ -5,12 +5,12 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
-#include <QVariantMap>
 #include <QDBusMessage>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
+#include <QVariantMap>
 
 #include <sys/types.h>
 

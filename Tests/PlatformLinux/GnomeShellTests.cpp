@@ -28,13 +28,14 @@ using namespace velorin::testing;
 namespace {
 
 bool until(const std::function<bool()>& done, int ms = 20000) {
-    return waitFor(done, [] { spinEventLoop(); }, ms);
+    return waitFor(
+        done, [] { spinEventLoop(); }, ms);
 }
 
 std::string frameText(const std::optional<Rect>& f) {
     if (!f) return "no frame";
-    return std::to_string(f->origin.x) + "," + std::to_string(f->origin.y) + " " + std::to_string(f->size.width) +
-           "x" + std::to_string(f->size.height);
+    return std::to_string(f->origin.x) + "," + std::to_string(f->origin.y) + " " + std::to_string(f->size.width) + "x" +
+           std::to_string(f->size.height);
 }
 
 TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
@@ -89,10 +90,11 @@ TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
         EXPECT_TRUE(until([&] {
             const auto front = windows->activeWindow();
             return front && windows->frame(front->id) == expected;
-        })) << [&] {
-            const auto front = windows->activeWindow();
-            return frameText(front ? windows->frame(front->id) : std::nullopt);
-        }();
+        })) <<
+            [&] {
+                const auto front = windows->activeWindow();
+                return frameText(front ? windows->frame(front->id) : std::nullopt);
+            }();
         LateFailures::waitOutTheLooks();
         EXPECT_EQ(failures.told(), std::vector<std::string>{}) << "a placement that held";
         // The window goes after the command, before the extension got its
@@ -102,9 +104,9 @@ TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
         ASSERT_NE(w, windows->windows().end());
         // Asked on the test's own turn, so the adapter hears nothing meanwhile.
         const auto shellHasIt = [&, key = w->key] {
-            const auto ask = QDBusMessage::createMethodCall(GnomeShellWindowSystem::shellService,
-                                                            GnomeShellWindowSystem::objectPath,
-                                                            GnomeShellWindowSystem::interfaceName, "Windows");
+            const auto ask =
+                QDBusMessage::createMethodCall(GnomeShellWindowSystem::shellService, GnomeShellWindowSystem::objectPath,
+                                               GnomeShellWindowSystem::interfaceName, "Windows");
             const QDBusReply<QString> reply = bus.call(ask, QDBus::Block, 5000);
             const auto report = reply.isValid() ? shell::parseReport(reply.value().toStdString()) : std::nullopt;
             return !report || std::any_of(report->windows.begin(), report->windows.end(),

@@ -30,8 +30,8 @@ std::string client(const std::string& address, int pid, const std::string& cls, 
                    const std::string& workspace = "1") {
     return R"({"address":")" + address + R"(","mapped":true,"hidden":false,"at":[)" + std::to_string(x) + "," +
            std::to_string(y) + R"(],"size":[800,600],"workspace":{"id":1,"name":")" + workspace +
-           R"("},"floating":false,"class":")" + cls + R"(","title":"t","initialClass":")" + cls +
-           R"(","pid":)" + std::to_string(pid) + "}";
+           R"("},"floating":false,"class":")" + cls + R"(","title":"t","initialClass":")" + cls + R"(","pid":)" +
+           std::to_string(pid) + "}";
 }
 
 const std::string firefox = client("0x55aa01", 501, "firefox");
@@ -62,7 +62,10 @@ protected:
         platform_.reset();
         windows_.reset();
     }
-    bool until(const std::function<bool()>& done) { return waitFor(done, [] { spinEventLoop(); }, 5000); }
+    bool until(const std::function<bool()>& done) {
+        return waitFor(
+            done, [] { spinEventLoop(); }, 5000);
+    }
     // Lets the adapter hear what it is going to hear.
     void settle() {
         for (int i = 0; i < 10; ++i) spinEventLoop(10);
@@ -254,7 +257,10 @@ TEST_F(HyprlandTest, aCompositorThatHoldsItsAnswersLeavesTheEventLoopRunning) {
     const std::string resizeLeft = "dispatch resizewindowpixel exact 640 800,address:0x55aa01";
     const std::string moveLeft = "dispatch movewindowpixel exact 0 0,address:0x55aa01";
     const std::string moveRight = "dispatch movewindowpixel exact 640 0,address:0x55aa01";
-    auto longUntil = [](const std::function<bool()>& done) { return waitFor(done, [] { spinEventLoop(); }, 12000); };
+    auto longUntil = [](const std::function<bool()>& done) {
+        return waitFor(
+            done, [] { spinEventLoop(); }, 12000);
+    };
     LateFailures failures;
 
     fake_.clearRequests();
@@ -370,7 +376,8 @@ TEST(HyprlandIpc, addressesAndSocketFolders) {
     ASSERT_EQ(windows->size(), 1u);
     EXPECT_TRUE(windows->front().hidden);
     EXPECT_EQ(windows->front().frame, (Rect{{5, 6}, {800, 600}}));
-    EXPECT_EQ(hyprland::parseActiveWindow("{}"), std::optional<std::optional<std::string>>(std::optional<std::string>()));
+    EXPECT_EQ(hyprland::parseActiveWindow("{}"),
+              std::optional<std::optional<std::string>>(std::optional<std::string>()));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ using namespace velorin::testing;
 namespace {
 
 bool until(const std::function<bool()>& done, int ms = 15000) {
-    return waitFor(done, [] { spinEventLoop(); }, ms);
+    return waitFor(
+        done, [] { spinEventLoop(); }, ms);
 }
 
 TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
@@ -66,13 +67,14 @@ TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
         EXPECT_TRUE(until([&] {
             const auto front = windows->activeWindow();
             return front && windows->frame(front->id) == expected;
-        })) << [&] {
-            const auto front = windows->activeWindow();
-            const auto f = front ? windows->frame(front->id) : std::nullopt;
-            if (!f) return std::string("no frame");
-            return std::to_string(f->origin.x) + "," + std::to_string(f->origin.y) + " " + std::to_string(f->size.width) +
-                   "x" + std::to_string(f->size.height);
-        }();
+        })) <<
+            [&] {
+                const auto front = windows->activeWindow();
+                const auto f = front ? windows->frame(front->id) : std::nullopt;
+                if (!f) return std::string("no frame");
+                return std::to_string(f->origin.x) + "," + std::to_string(f->origin.y) + " " +
+                       std::to_string(f->size.width) + "x" + std::to_string(f->size.height);
+            }();
         // It held: nothing is told later.
         LateFailures::waitOutTheLooks();
         EXPECT_EQ(failures.told(), std::vector<std::string>{});
@@ -98,8 +100,8 @@ TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
         EXPECT_EQ(failures.told(), std::vector<std::string>{"maximize: That window can't be moved or resized"});
         // At quit the script goes.
         windows->unloadScript();
-        auto loaded = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
-                                                     "isScriptLoaded");
+        auto loaded =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded");
         loaded << QString(KWinWindowSystem::pluginName);
         const QDBusReply<bool> reply = bus.call(loaded, QDBus::Block, 5000);
         ASSERT_TRUE(reply.isValid()) << reply.error().message().toStdString();

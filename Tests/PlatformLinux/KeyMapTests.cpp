@@ -18,10 +18,10 @@ TEST(KeyMap, everyNamedKeyHasALinuxKey) {
 
 TEST(KeyMap, positionsAreThoseOfTheAnsiLayout) {
     const std::pair<std::uint16_t, int> cases[] = {
-        {0, KEY_A},         {8, KEY_C},      {12, KEY_Q},      {36, KEY_ENTER}, {48, KEY_TAB},
-        {49, KEY_SPACE},    {51, KEY_BACKSPACE}, {53, KEY_ESC}, {117, KEY_DELETE}, {122, KEY_F1},
-        {111, KEY_F12},     {123, KEY_LEFT}, {124, KEY_RIGHT}, {125, KEY_DOWN},  {126, KEY_UP},
-        {50, KEY_GRAVE},    {42, KEY_BACKSLASH}, {21, KEY_4},  {23, KEY_5},
+        {0, KEY_A},      {8, KEY_C},          {12, KEY_Q},      {36, KEY_ENTER},   {48, KEY_TAB},
+        {49, KEY_SPACE}, {51, KEY_BACKSPACE}, {53, KEY_ESC},    {117, KEY_DELETE}, {122, KEY_F1},
+        {111, KEY_F12},  {123, KEY_LEFT},     {124, KEY_RIGHT}, {125, KEY_DOWN},   {126, KEY_UP},
+        {50, KEY_GRAVE}, {42, KEY_BACKSLASH}, {21, KEY_4},      {23, KEY_5},
     };
     for (const auto& [mac, linux] : cases) EXPECT_EQ(linuxKeyCode(mac), linux) << mac;
 }
@@ -45,8 +45,7 @@ TEST(KeyMap, aLinuxKeyGivesBackTheMacKeyAtItsPosition) {
 
 TEST(KeyMap, modifiersWrapTheKeyInOrder) {
     const LinuxCombination combination{{KEY_LEFTCTRL, KEY_LEFTSHIFT}, KEY_T};
-    EXPECT_EQ(keyWrites(combination, true),
-              (std::vector<KeyWrite>{{KEY_LEFTCTRL, 1}, {KEY_LEFTSHIFT, 1}, {KEY_T, 1}}));
+    EXPECT_EQ(keyWrites(combination, true), (std::vector<KeyWrite>{{KEY_LEFTCTRL, 1}, {KEY_LEFTSHIFT, 1}, {KEY_T, 1}}));
     EXPECT_EQ(keyWrites(combination, false),
               (std::vector<KeyWrite>{{KEY_T, 0}, {KEY_LEFTSHIFT, 0}, {KEY_LEFTCTRL, 0}}));
     EXPECT_EQ(keyWrites({{}, KEY_LEFTMETA}, true), (std::vector<KeyWrite>{{KEY_LEFTMETA, 1}}));
@@ -61,10 +60,10 @@ TEST(KeyMap, systemDefinedDataWordsGiveMediaAndBrightnessKeys) {
         return e;
     };
     const std::tuple<std::int64_t, bool, std::optional<KeyWrite>> cases[] = {
-        {16, true, KeyWrite{KEY_PLAYPAUSE, 1}},    {16, false, KeyWrite{KEY_PLAYPAUSE, 0}},
-        {17, true, KeyWrite{KEY_NEXTSONG, 1}},     {18, true, KeyWrite{KEY_PREVIOUSSONG, 1}},
-        {0, true, KeyWrite{KEY_VOLUMEUP, 1}},      {1, true, KeyWrite{KEY_VOLUMEDOWN, 1}},
-        {7, false, KeyWrite{KEY_MUTE, 0}},         {2, true, KeyWrite{KEY_BRIGHTNESSUP, 1}},
+        {16, true, KeyWrite{KEY_PLAYPAUSE, 1}},     {16, false, KeyWrite{KEY_PLAYPAUSE, 0}},
+        {17, true, KeyWrite{KEY_NEXTSONG, 1}},      {18, true, KeyWrite{KEY_PREVIOUSSONG, 1}},
+        {0, true, KeyWrite{KEY_VOLUMEUP, 1}},       {1, true, KeyWrite{KEY_VOLUMEDOWN, 1}},
+        {7, false, KeyWrite{KEY_MUTE, 0}},          {2, true, KeyWrite{KEY_BRIGHTNESSUP, 1}},
         {3, true, KeyWrite{KEY_BRIGHTNESSDOWN, 1}}, {99, true, std::nullopt},
     };
     for (const auto& [type, down, expected] : cases) EXPECT_EQ(systemKeyWrite(event(type, down)), expected) << type;

@@ -15,15 +15,15 @@
 
 #include "Actions/Action.h"
 #include "Actions/ActionRunner.h"
-#include "Platform/Linux/LinuxEventSystem.h"
-#include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/Keys/VirtualKeyboard.h"
-#include "Platform/Platform.h"
-#include "Platform/Sim/SimPlatform.h"
 #include "Config/PackCatalog.h"
 #include "Platform/EventSystem.h"
 #include "Platform/Linux/Apps/AppIdentity.h"
 #include "Platform/Linux/Keys/KeyMap.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/LinuxEventSystem.h"
+#include "Platform/Linux/QtServices.h"
+#include "Platform/Platform.h"
+#include "Platform/Sim/SimPlatform.h"
 
 using namespace velorin;
 using namespace velorin::linux_platform;
@@ -39,14 +39,44 @@ constexpr std::uint64_t shift = event_flags::shift;
 std::string text(const std::optional<LinuxCombination>& c) {
     if (!c) return "(nothing)";
     static const std::map<int, std::string> names{
-        {KEY_LEFTCTRL, "Ctrl"}, {KEY_LEFTMETA, "Super"}, {KEY_LEFTALT, "Alt"}, {KEY_LEFTSHIFT, "Shift"},
-        {KEY_TAB, "Tab"},       {KEY_GRAVE, "`"},        {KEY_ENTER, "Return"}, {KEY_SPACE, "Space"},
-        {KEY_UP, "Up"},         {KEY_DOWN, "Down"},      {KEY_LEFT, "Left"},    {KEY_RIGHT, "Right"},
-        {KEY_PAGEUP, "PageUp"}, {KEY_PAGEDOWN, "PageDown"}, {KEY_SYSRQ, "Print"}, {KEY_EQUAL, "="},
-        {KEY_BACKSLASH, "\\\\"}, {KEY_SLASH, "/"},       {KEY_DOT, "."},        {KEY_F7, "F7"},
-        {KEY_A, "A"}, {KEY_C, "C"}, {KEY_D, "D"}, {KEY_E, "E"}, {KEY_G, "G"}, {KEY_J, "J"}, {KEY_K, "K"},
-        {KEY_L, "L"}, {KEY_O, "O"}, {KEY_Q, "Q"}, {KEY_R, "R"}, {KEY_T, "T"}, {KEY_U, "U"}, {KEY_V, "V"},
-        {KEY_W, "W"}, {KEY_3, "3"}, {KEY_4, "4"}, {KEY_5, "5"},
+        {KEY_LEFTCTRL, "Ctrl"},
+        {KEY_LEFTMETA, "Super"},
+        {KEY_LEFTALT, "Alt"},
+        {KEY_LEFTSHIFT, "Shift"},
+        {KEY_TAB, "Tab"},
+        {KEY_GRAVE, "`"},
+        {KEY_ENTER, "Return"},
+        {KEY_SPACE, "Space"},
+        {KEY_UP, "Up"},
+        {KEY_DOWN, "Down"},
+        {KEY_LEFT, "Left"},
+        {KEY_RIGHT, "Right"},
+        {KEY_PAGEUP, "PageUp"},
+        {KEY_PAGEDOWN, "PageDown"},
+        {KEY_SYSRQ, "Print"},
+        {KEY_EQUAL, "="},
+        {KEY_BACKSLASH, "\\\\"},
+        {KEY_SLASH, "/"},
+        {KEY_DOT, "."},
+        {KEY_F7, "F7"},
+        {KEY_A, "A"},
+        {KEY_C, "C"},
+        {KEY_D, "D"},
+        {KEY_E, "E"},
+        {KEY_G, "G"},
+        {KEY_J, "J"},
+        {KEY_K, "K"},
+        {KEY_L, "L"},
+        {KEY_O, "O"},
+        {KEY_Q, "Q"},
+        {KEY_R, "R"},
+        {KEY_T, "T"},
+        {KEY_U, "U"},
+        {KEY_V, "V"},
+        {KEY_W, "W"},
+        {KEY_3, "3"},
+        {KEY_4, "4"},
+        {KEY_5, "5"},
     };
     auto name = [](int key) {
         auto it = names.find(key);
@@ -88,8 +118,8 @@ TEST(KeyRules, modifiersFollowTheKindOfAppInFront) {
         {"control in a terminal", 8, ctrl, KeyStyle::terminal, "Ctrl+C"},
         {"command and control in a terminal", 40, cmd | ctrl, KeyStyle::terminal, "Ctrl+Shift+Super+K"},
         {"no modifier", 36, 0, KeyStyle::terminal, "Return"},
-        {"function and numeric-pad flags mean nothing", 126,
-         event_flags::secondaryFn | event_flags::numericPad | opt, KeyStyle::ordinary, "Alt+Up"},
+        {"function and numeric-pad flags mean nothing", 126, event_flags::secondaryFn | event_flags::numericPad | opt,
+         KeyStyle::ordinary, "Alt+Up"},
         {"a modifier key's own event", 55, cmd, KeyStyle::ordinary, "Ctrl"},
         {"a key with no Linux counterpart", 200, cmd, KeyStyle::ordinary, "(nothing)"},
     };
@@ -155,9 +185,15 @@ TEST(KeyRules, everyKeyTheDesktopsShortcutsPressIsAnnounced) {
 
 TEST(KeyRules, theDesktopIsReadFromTheSessionsList) {
     const std::pair<const char*, DesktopKind> cases[] = {
-        {"GNOME", DesktopKind::gnome},     {"ubuntu:GNOME", DesktopKind::gnome}, {"Pop:GNOME", DesktopKind::gnome},
-        {"KDE", DesktopKind::kde},         {"kde", DesktopKind::kde},            {"XFCE", DesktopKind::other},
-        {"GNOME-Flashback:GNOME", DesktopKind::gnome}, {"", DesktopKind::other}, {"X-Cinnamon", DesktopKind::other},
+        {"GNOME", DesktopKind::gnome},
+        {"ubuntu:GNOME", DesktopKind::gnome},
+        {"Pop:GNOME", DesktopKind::gnome},
+        {"KDE", DesktopKind::kde},
+        {"kde", DesktopKind::kde},
+        {"XFCE", DesktopKind::other},
+        {"GNOME-Flashback:GNOME", DesktopKind::gnome},
+        {"", DesktopKind::other},
+        {"X-Cinnamon", DesktopKind::other},
     };
     for (const auto& [value, kind] : cases) EXPECT_EQ(desktopKind(value), kind) << value;
 }
@@ -248,11 +284,13 @@ TEST(KeyRules, everyCatalogRowWithControlPressesWhatItMeansOnLinux) {
             const auto flags = flagsOf(keystroke->combo);
             const std::string where = pack.id + ": " + title;
             EXPECT_EQ(text(linuxCombination(keystroke->combo.keyCode, flags, app, DesktopKind::gnome)),
-                      it->second.gnome) << where;
-            EXPECT_EQ(text(linuxCombination(keystroke->combo.keyCode, flags, app, DesktopKind::kde)),
-                      it->second.kde) << where;
+                      it->second.gnome)
+                << where;
+            EXPECT_EQ(text(linuxCombination(keystroke->combo.keyCode, flags, app, DesktopKind::kde)), it->second.kde)
+                << where;
             EXPECT_EQ(text(linuxCombination(keystroke->combo.keyCode, flags, app, DesktopKind::other)),
-                      it->second.other) << where;
+                      it->second.other)
+                << where;
         };
         for (const auto& b : pack.bindings) check(b);
         for (const auto& b : pack.library) check(b);
@@ -284,8 +322,8 @@ TEST(PostedKeys, aKeystrokeInATerminalPressesCommandAsCtrlShift) {
             auto front = platform::current().workspace().frontmostApplication();
             return front ? front->bundleIdentifier : std::nullopt;
         };
-        sim::SimPlatform sim(std::make_unique<LinuxEventSystem>(std::make_shared<QtMainQueue>(), output,
-                                                                frontApp, DesktopKind::gnome, noDevices.string()));
+        sim::SimPlatform sim(std::make_unique<LinuxEventSystem>(std::make_shared<QtMainQueue>(), output, frontApp,
+                                                                DesktopKind::gnome, noDevices.string()));
         RunningApplication terminal;
         terminal.bundleIdentifier = "com.apple.Terminal";
         terminal.processIdentifier = 4242;
@@ -294,12 +332,10 @@ TEST(PostedKeys, aKeystrokeInATerminalPressesCommandAsCtrlShift) {
 
         ActionRunner runner;
         runner.run(Action::keystroke(KeyCombo(17, KeyCombo::Modifiers::command)));  // ⌘T
-        EXPECT_EQ(output->written, (std::vector<KeyWrite>{{KEY_LEFTCTRL, 1},
-                                                          {KEY_LEFTSHIFT, 1},
-                                                          {KEY_T, 1},
-                                                          {KEY_T, 0},
-                                                          {KEY_LEFTSHIFT, 0},
-                                                          {KEY_LEFTCTRL, 0}}));
+        EXPECT_EQ(
+            output->written,
+            (std::vector<KeyWrite>{
+                {KEY_LEFTCTRL, 1}, {KEY_LEFTSHIFT, 1}, {KEY_T, 1}, {KEY_T, 0}, {KEY_LEFTSHIFT, 0}, {KEY_LEFTCTRL, 0}}));
         output->written.clear();
         // The same row in an ordinary app, and the system's own combination on GNOME.
         sim.workspace().setFrontApp(std::nullopt, false);
@@ -324,20 +360,18 @@ TEST(PostedKeys, aKeyIsReleasedAsItWasPressed) {
     std::filesystem::create_directories(noDevices);
     {
         std::optional<std::string> front = "com.apple.Terminal";
-        LinuxEventSystem events(std::make_shared<QtMainQueue>(), output, [&] { return front; }, DesktopKind::other,
-                                noDevices.string());
+        LinuxEventSystem events(
+            std::make_shared<QtMainQueue>(), output, [&] { return front; }, DesktopKind::other, noDevices.string());
         KeyboardEvent down{std::nullopt, 17, true, event_flags::command, u"t"};
         KeyboardEvent up = down;
         up.keyDown = false;
         events.post(EventTapLocation::hid, down);
         front = "com.google.Chrome";
         events.post(EventTapLocation::hid, up);
-        EXPECT_EQ(output->written, (std::vector<KeyWrite>{{KEY_LEFTCTRL, 1},
-                                                          {KEY_LEFTSHIFT, 1},
-                                                          {KEY_T, 1},
-                                                          {KEY_T, 0},
-                                                          {KEY_LEFTSHIFT, 0},
-                                                          {KEY_LEFTCTRL, 0}}));
+        EXPECT_EQ(
+            output->written,
+            (std::vector<KeyWrite>{
+                {KEY_LEFTCTRL, 1}, {KEY_LEFTSHIFT, 1}, {KEY_T, 1}, {KEY_T, 0}, {KEY_LEFTSHIFT, 0}, {KEY_LEFTCTRL, 0}}));
     }
     std::filesystem::remove_all(noDevices);
 }

@@ -36,11 +36,10 @@ TEST(StartupNotification, aMessageTravelsInTwentyBytePiecesEndedByOneNul) {
     const std::string nul(1, '\0');
     const std::pair<std::string, Pieces> cases[] = {
         {"remove: ID=abc", {"remove: ID=abc" + std::string(6, '\0')}},
-        {"remove: ID=abcdefgh", {"remove: ID=abcdefgh" + nul}},                              // 19 bytes: one piece
-        {"remove: ID=abcdefghi", {"remove: ID=abcdefghi", std::string(20, '\0')}},          // 20: its nul alone
-        {"new: ID=x NAME=\"Two Words\" SCREEN=0",
-         {"new: ID=x NAME=\"Two ", "Words\" SCREEN=0" + std::string(5, '\0')}},
-        {std::string("remove: ID=a\0b", 14), {"remove: ID=a" + std::string(8, '\0')}},    // no nul inside
+        {"remove: ID=abcdefgh", {"remove: ID=abcdefgh" + nul}},                     // 19 bytes: one piece
+        {"remove: ID=abcdefghi", {"remove: ID=abcdefghi", std::string(20, '\0')}},  // 20: its nul alone
+        {"new: ID=x NAME=\"Two Words\" SCREEN=0", {"new: ID=x NAME=\"Two ", "Words\" SCREEN=0" + std::string(5, '\0')}},
+        {std::string("remove: ID=a\0b", 14), {"remove: ID=a" + std::string(8, '\0')}},  // no nul inside
         {"", {std::string(20, '\0')}},
     };
     for (const auto& [message, expected] : cases) EXPECT_EQ(pieces(message), expected) << message;

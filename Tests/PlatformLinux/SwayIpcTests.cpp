@@ -162,7 +162,8 @@ TEST(SwayIpc, badMessagesOnTheSocketChangeNothingOrEndTheConnection) {
         });
     });
     auto until = [](const std::function<bool()>& done) {
-        return velorin::testing::waitFor(done, [] { velorin::testing::spinEventLoop(); }, 5000);
+        return velorin::testing::waitFor(
+            done, [] { velorin::testing::spinEventLoop(); }, 5000);
     };
     SwayWindowSystem windows(path);
     ASSERT_TRUE(until([&] { return windows.activeKey() == "5"; }));

@@ -13,11 +13,11 @@
 
 #include "../Engine/EngineFixture.h"
 #include "Actions/ActionRunner.h"
+#include "CompositorPlatform.h"
+#include "CompositorSession.h"
 #include "Platform/Linux/Wayland/Sway/SwayIpc.h"
 #include "Platform/Linux/Wayland/Sway/SwayWindowSystem.h"
 #include "QtTestApp.h"
-#include "CompositorPlatform.h"
-#include "CompositorSession.h"
 #include "XSession.h"
 
 using namespace velorin;
@@ -51,7 +51,9 @@ protected:
         windows_.reset();
     }
 
-    bool until(const std::function<bool()>& done) { return waitFor(done, [] { spinEventLoop(); }); }
+    bool until(const std::function<bool()>& done) {
+        return waitFor(done, [] { spinEventLoop(); });
+    }
 
     Workspace& workspace() { return platform_->workspace(); }
     std::optional<std::string> frontIdentifier() { return platform_->frontIdentifier(); }
@@ -63,7 +65,8 @@ protected:
         EXPECT_TRUE(until([&] {
             const auto front = windows_->activeWindow();
             return front && front->pid == pid;
-        })) << appId << " never came to the front";
+        })) << appId
+            << " never came to the front";
         return pid;
     }
 
@@ -142,8 +145,9 @@ TEST_F(SwayTest, windowCommandsPlaceTheFocusedWindowOnItsScreen) {
         ActionRunner().run(Action::window(c.command));
         EXPECT_TRUE(until([&] { return focusedFrame() == c.expected; }))
             << "after " << static_cast<int>(c.command) << " the frame is "
-            << (focusedFrame() ? focusedFrame()->origin.x : -1) << "," << (focusedFrame() ? focusedFrame()->origin.y : -1)
-            << " " << (focusedFrame() ? focusedFrame()->size.width : -1) << "x"
+            << (focusedFrame() ? focusedFrame()->origin.x : -1) << ","
+            << (focusedFrame() ? focusedFrame()->origin.y : -1) << " "
+            << (focusedFrame() ? focusedFrame()->size.width : -1) << "x"
             << (focusedFrame() ? focusedFrame()->size.height : -1);
     }
 }

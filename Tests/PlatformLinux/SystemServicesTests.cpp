@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "Platform/Linux/X11/DesktopGeometry.h"
+#include "Platform/Linux/Input/PointerButtons.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxLoginItems.h"
 #include "Platform/Linux/LinuxProcesses.h"
-#include "Platform/Linux/Input/PointerButtons.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/X11/X11Desktop.h"
 #include "QtTestApp.h"
 
@@ -103,8 +103,8 @@ TEST(LinuxProcesses, aLaunchHasItsFolderItsEnvironmentAndHearsOfItsExit) {
     options.workingDirectory = tmp.path.string();
     options.environment = {{"VELORIN_TEST_VALUE", "a b"}, {"HOME", "/nowhere"}};
     options.exited = [&](int s) { statuses.push_back(s); };
-    ASSERT_TRUE(p.launch("/bin/sh", {"-c", "{ pwd; echo \"$VELORIN_TEST_VALUE\"; echo \"$HOME\"; } > out; exit 3"},
-                         options));
+    ASSERT_TRUE(
+        p.launch("/bin/sh", {"-c", "{ pwd; echo \"$VELORIN_TEST_VALUE\"; echo \"$HOME\"; } > out; exit 3"}, options));
     options.exited = [&](int s) { statuses.push_back(100 + s); };
     ASSERT_TRUE(p.launch("/bin/sh", {"-c", "kill -TERM $$"}, options));
     for (int i = 0; i < 500 && statuses.size() < 2; ++i) spinEventLoop(10);
@@ -213,7 +213,7 @@ TEST(ButtonState, pressesAreNoticedOncePerButtonAndDevice) {
     };
     EXPECT_EQ(s.feed(1, key(BTN_LEFT, 1)), MouseButton::left);
     EXPECT_TRUE(s.isDown(MouseButton::left));
-    EXPECT_EQ(s.feed(1, key(BTN_LEFT, 2)), std::nullopt);   // repeat
+    EXPECT_EQ(s.feed(1, key(BTN_LEFT, 2)), std::nullopt);       // repeat
     EXPECT_EQ(s.feed(2, key(BTN_LEFT, 1)), MouseButton::left);  // another device
     EXPECT_EQ(s.feed(1, key(BTN_LEFT, 0)), std::nullopt);
     EXPECT_TRUE(s.isDown(MouseButton::left));  // still down on device 2
@@ -251,17 +251,29 @@ TEST(DesktopUnits, rootPixelsBecomeTheSystemsPoints) {
         const char* name;
         DesktopUnits units;
         Rect rootPixels;
-        Point topLeft;     // of the rectangle, from the primary screen's top left
-        Rect bottomLeft;   // from the primary screen's bottom left, y up
+        Point topLeft;    // of the rectangle, from the primary screen's top left
+        Rect bottomLeft;  // from the primary screen's bottom left, y up
     };
     const Case cases[] = {
-        {"primary at the root's corner", {{{0, 0}, {1280, 800}}, 1}, {{100, 50}, {400, 300}}, {100, 50},
+        {"primary at the root's corner",
+         {{{0, 0}, {1280, 800}}, 1},
+         {{100, 50}, {400, 300}},
+         {100, 50},
          {{100, 450}, {400, 300}}},
-        {"a screen left of the primary", {{{1920, 0}, {1280, 800}}, 1}, {{0, 0}, {1920, 1080}}, {-1920, 0},
+        {"a screen left of the primary",
+         {{{1920, 0}, {1280, 800}}, 1},
+         {{0, 0}, {1920, 1080}},
+         {-1920, 0},
          {{-1920, -280}, {1920, 1080}}},
-        {"a screen above the primary", {{{0, 1080}, {1280, 800}}, 1}, {{0, 0}, {1920, 1080}}, {0, -1080},
+        {"a screen above the primary",
+         {{{0, 1080}, {1280, 800}}, 1},
+         {{0, 0}, {1920, 1080}},
+         {0, -1080},
          {{0, 800}, {1920, 1080}}},
-        {"two device pixels per point", {{{0, 0}, {2880, 1800}}, 2}, {{200, 100}, {800, 600}}, {100, 50},
+        {"two device pixels per point",
+         {{{0, 0}, {2880, 1800}}, 2},
+         {{200, 100}, {800, 600}},
+         {100, 50},
          {{100, 550}, {400, 300}}},
         {"no scale counts as one", {{{0, 0}, {100, 100}}, 0}, {{10, 10}, {20, 20}}, {10, 10}, {{10, 70}, {20, 20}}},
     };
@@ -282,10 +294,14 @@ TEST(DesktopUnits, aRequestedSizeIsConstrainedAsWindowManagersDo) {
     };
     const Case cases[] = {
         {"no hints", {}, {640, 800}, {640, 800}},
-        {"cells of 9x17 above a base of 4x4", {std::nullopt, std::nullopt, Size{4, 4}, Size{9, 17}}, {640, 800},
+        {"cells of 9x17 above a base of 4x4",
+         {std::nullopt, std::nullopt, Size{4, 4}, Size{9, 17}},
+         {640, 800},
          {634, 786}},
-        {"cells counted from the minimum without a base", {Size{10, 10}, std::nullopt, std::nullopt, Size{9, 17}},
-         {640, 800}, {640, 792}},
+        {"cells counted from the minimum without a base",
+         {Size{10, 10}, std::nullopt, std::nullopt, Size{9, 17}},
+         {640, 800},
+         {640, 792}},
         {"a fixed size", {Size{300, 200}, Size{300, 200}, std::nullopt, std::nullopt}, {640, 800}, {300, 200}},
         {"below the minimum", {Size{400, 300}, std::nullopt, std::nullopt, std::nullopt}, {100, 100}, {400, 300}},
     };
@@ -309,11 +325,12 @@ TEST(DesktopUnits, decorationsAreWhatTheWindowManagerDeclaresWithinItsFrame) {
     const Rect client{{30, 60}, {400, 300}};
     const Case cases[] = {
         {"a frame exactly around its decorations", {{25, 30}, {410, 335}}, FrameEdges{5, 5, 30, 5}, {5, 5, 30, 5}},
-        {"invisible borders for resizing around the visible frame", {{4, 14}, {452, 372}}, FrameEdges{0, 0, 37, 0},
+        {"invisible borders for resizing around the visible frame",
+         {{4, 14}, {452, 372}},
+         FrameEdges{0, 0, 37, 0},
          {0, 0, 37, 0}},
         {"a declaration left over once the frame went away", client, FrameEdges{0, 0, 37, 0}, {0, 0, 0, 0}},
-        {"a frame narrower on one side than declared", {{25, 50}, {410, 315}}, FrameEdges{5, 5, 30, 5},
-         {5, 5, 10, 5}},
+        {"a frame narrower on one side than declared", {{25, 50}, {410, 315}}, FrameEdges{5, 5, 30, 5}, {5, 5, 10, 5}},
         {"nothing declared: the frame window's reach", {{25, 30}, {410, 335}}, std::nullopt, {5, 5, 30, 5}},
         {"nothing declared, no frame", client, std::nullopt, {0, 0, 0, 0}},
     };

@@ -13,10 +13,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Masks as sysfs writes them on a 64-bit kernel.
-constexpr const char* touchpadAbs = "260800000000003";       // ABS_X, ABS_Y, slots, tracking ids, positions
-constexpr const char* singleTouchAbs = "3";                // ABS_X, ABS_Y only
-constexpr const char* fingerKey = "20 0 0 0 0 0";          // BTN_TOOL_FINGER (word 5, bit 5)
-constexpr const char* penAndFingerKey = "21 0 0 0 0 0";    // and BTN_TOOL_PEN
+constexpr const char* touchpadAbs = "260800000000003";   // ABS_X, ABS_Y, slots, tracking ids, positions
+constexpr const char* singleTouchAbs = "3";              // ABS_X, ABS_Y only
+constexpr const char* fingerKey = "20 0 0 0 0 0";        // BTN_TOOL_FINGER (word 5, bit 5)
+constexpr const char* penAndFingerKey = "21 0 0 0 0 0";  // and BTN_TOOL_PEN
 constexpr const char* pointer = "1";
 constexpr const char* direct = "2";
 
@@ -66,7 +66,7 @@ TEST(TouchpadAccess, aTouchpadThatCantBeRead_isListed_otherDevicesAndReadablePad
     SysfsTree sys;
     sys.add("event3", touchpadAbs, fingerKey, pointer);
     sys.add("event7", touchpadAbs, fingerKey, pointer);
-    sys.add("event5", singleTouchAbs, "0", "0");  // a keyboard or mouse: never a permission question
+    sys.add("event5", singleTouchAbs, "0", "0");         // a keyboard or mouse: never a permission question
     sys.add("input2", touchpadAbs, fingerKey, pointer);  // the parent device, not an event node
     const std::set<std::string> unreadable{"/dev/input/event3", "/dev/input/event5"};
     const auto readable = [&](const std::string& node) { return unreadable.count(node) == 0; };

@@ -27,7 +27,8 @@ TEST(Translations, openedAddresses) {
         {"file:///home/me/doc.pdf", page, {Kind::asGiven, "file:///home/me/doc.pdf"}},
         {"file:///System/Library/CoreServices/ScreenSaverEngine.app", page, {Kind::screenSaver, ""}},
         {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", page, {Kind::page, *page}},
-        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", std::nullopt,
+        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
+         std::nullopt,
          {Kind::nothing, ""}},
         {"x-apple.systempreferences:com.apple.preference.security?Privacy_Automation", page, {Kind::nothing, ""}},
     };

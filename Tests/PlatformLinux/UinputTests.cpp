@@ -14,9 +14,9 @@
 
 #include <libevdev/libevdev.h>
 
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/LinuxEventSystem.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/Keys/VirtualKeyboard.h"
 
 using namespace velorin;
 using namespace velorin::linux_platform;
@@ -43,7 +43,8 @@ struct Reader {
             input_event e;
             while (libevdev_next_event(device, LIBEVDEV_READ_FLAG_NORMAL, &e) == LIBEVDEV_READ_STATUS_SUCCESS) {
                 if (e.type == EV_KEY) ++keys;
-                if (e.type == EV_KEY || (e.type == EV_SYN && e.code == SYN_REPORT)) out.emplace_back(e.type, e.code, e.value);
+                if (e.type == EV_KEY || (e.type == EV_SYN && e.code == SYN_REPORT))
+                    out.emplace_back(e.type, e.code, e.value);
             }
         }
         return out;
@@ -61,7 +62,8 @@ TEST(UinputKeyboard, whileAnotherSessionIsActive_onlyReleasesAreWritten) {
     const std::vector<Case> cases = {
         {"presses", {{KEY_LEFTCTRL, 1}, {KEY_C, 1}}, {}},
         {"releases", {{KEY_C, 0}, {KEY_LEFTCTRL, 0}}, {{KEY_C, 0}, {KEY_LEFTCTRL, 0}}},
-        {"a whole stroke", {{KEY_LEFTCTRL, 1}, {KEY_C, 1}, {KEY_C, 0}, {KEY_LEFTCTRL, 0}},
+        {"a whole stroke",
+         {{KEY_LEFTCTRL, 1}, {KEY_C, 1}, {KEY_C, 0}, {KEY_LEFTCTRL, 0}},
          {{KEY_C, 0}, {KEY_LEFTCTRL, 0}}},
         {"auto-repeat", {{KEY_C, 2}}, {}},
     };
@@ -102,8 +104,14 @@ TEST(UinputKeyboard, postedKeysArriveAsLinuxKeysWithTheirModifiersAround) {
     events.post(EventTapLocation::hid, down);
     events.post(EventTapLocation::hid, up);
     const Key report{EV_SYN, SYN_REPORT, 0};
-    EXPECT_EQ(reader.read(4), (std::vector<Key>{{EV_KEY, KEY_LEFTCTRL, 1}, report, {EV_KEY, KEY_C, 1}, report,
-                                                {EV_KEY, KEY_C, 0}, report, {EV_KEY, KEY_LEFTCTRL, 0}, report}));
+    EXPECT_EQ(reader.read(4), (std::vector<Key>{{EV_KEY, KEY_LEFTCTRL, 1},
+                                                report,
+                                                {EV_KEY, KEY_C, 1},
+                                                report,
+                                                {EV_KEY, KEY_C, 0},
+                                                report,
+                                                {EV_KEY, KEY_LEFTCTRL, 0},
+                                                report}));
 
     // Play/pause as the action runner sends it: a press and a release word.
     for (std::uint32_t word : {0xA00u, 0xB00u}) {
@@ -112,7 +120,8 @@ TEST(UinputKeyboard, postedKeysArriveAsLinuxKeysWithTheirModifiersAround) {
         media.data1 = static_cast<std::int32_t>((16u << 16) | word);
         events.post(EventTapLocation::hid, *events.quartzEvent(media));
     }
-    EXPECT_EQ(reader.read(2), (std::vector<Key>{{EV_KEY, KEY_PLAYPAUSE, 1}, report, {EV_KEY, KEY_PLAYPAUSE, 0}, report}));
+    EXPECT_EQ(reader.read(2),
+              (std::vector<Key>{{EV_KEY, KEY_PLAYPAUSE, 1}, report, {EV_KEY, KEY_PLAYPAUSE, 0}, report}));
     fs::remove_all(noDevices);
 }
 

@@ -69,8 +69,7 @@ TEST_F(WorkspaceWithoutX, addressesOpenWithTheDesktopsHandlersOrTheirCounterpart
         {"file:///nonexistent/velorin/My%20Doc.pdf", false, {}},
         {"notion://www.notion.so/x", true, {{"xdg-open", {"notion://www.notion.so/x"}}}},
         {"file:///System/Library/CoreServices/ScreenSaverEngine.app", true, {{"xdg-screensaver", {"activate"}}}},
-        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", true,
-         {{"xdg-open", {page}}}},
+        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility", true, {{"xdg-open", {page}}}},
         {"x-apple.systempreferences:com.apple.preference.security?Privacy_Automation", false, {}},
     };
     for (const auto& c : cases) {
@@ -230,7 +229,8 @@ TEST_F(WorkspaceWithoutX, installedAppsListTheListedEntriesOnce_underTheirReport
     std::sort(ids.begin(), ids.end());
     // "broken" is an entry all the same (its command fails only when run);
     // NoDisplay keeps Tool out; both terminals are reported as one.
-    EXPECT_EQ(ids, (std::vector<std::string>{"broken", "com.apple.Terminal", "com.microsoft.VSCode", "org.example.Build"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"broken", "com.apple.Terminal", "com.microsoft.VSCode", "org.example.Build"}));
     EXPECT_EQ(workspace_->applicationsFolder(), (data_ / "applications").string());
 }
 

@@ -2,8 +2,8 @@
 // window manager (Xvfb and openbox, started per test), with windows of our
 // own standing for the apps.
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "Actions/WindowLayout.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxProcesses.h"
-#include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/LinuxWorkspace.h"
-#include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/X11/X11Desktop.h"
 #include "QtTestApp.h"
 #include "RecordingProcesses.h"
@@ -63,7 +63,9 @@ protected:
 
     // Runs Qt's loop until `done`, so the workspace hears the window manager
     // the way the app does (its socket notifier).
-    bool until(const std::function<bool()>& done) { return waitFor(done, [] { spinEventLoop(); }); }
+    bool until(const std::function<bool()>& done) {
+        return waitFor(done, [] { spinEventLoop(); });
+    }
 
     xcb_window_t openManaged(const std::string& instance, const std::string& cls, std::int32_t pid) {
         const xcb_window_t w = client_->openWindow(instance, cls, static_cast<std::uint32_t>(pid));
@@ -132,12 +134,13 @@ TEST_F(XDesktopTest, theFrontAppIsTheAppOfTheActiveWindow) {
 TEST_F(XDesktopTest, noticesFollowTheActiveWindowAndTheClientList) {
     std::vector<std::optional<std::string>> activated, launched, terminated;
     int becameActive = 0;
-    auto idOf = [](const std::optional<RunningApplication>& app) {
-        return app ? app->bundleIdentifier : std::nullopt;
-    };
-    workspace_->addObserver(WorkspaceNotice::didActivateApplication, [&](const auto& app) { activated.push_back(idOf(app)); });
-    workspace_->addObserver(WorkspaceNotice::didLaunchApplication, [&](const auto& app) { launched.push_back(idOf(app)); });
-    workspace_->addObserver(WorkspaceNotice::didTerminateApplication, [&](const auto& app) { terminated.push_back(idOf(app)); });
+    auto idOf = [](const std::optional<RunningApplication>& app) { return app ? app->bundleIdentifier : std::nullopt; };
+    workspace_->addObserver(WorkspaceNotice::didActivateApplication,
+                            [&](const auto& app) { activated.push_back(idOf(app)); });
+    workspace_->addObserver(WorkspaceNotice::didLaunchApplication,
+                            [&](const auto& app) { launched.push_back(idOf(app)); });
+    workspace_->addObserver(WorkspaceNotice::didTerminateApplication,
+                            [&](const auto& app) { terminated.push_back(idOf(app)); });
     workspace_->addObserver(WorkspaceNotice::applicationDidBecomeActive, [&](const auto& app) {
         EXPECT_FALSE(app);
         ++becameActive;
@@ -185,8 +188,8 @@ TEST_F(XDesktopTest, aNoticeReadOffTheSocketByAReplyStillArrives) {
 
 std::string describe(const std::optional<Rect>& r) {
     if (!r) return "none";
-    return std::to_string(r->origin.x) + "," + std::to_string(r->origin.y) + " " + std::to_string(r->size.width) +
-           "x" + std::to_string(r->size.height);
+    return std::to_string(r->origin.x) + "," + std::to_string(r->origin.y) + " " + std::to_string(r->size.width) + "x" +
+           std::to_string(r->size.height);
 }
 
 TEST_F(XDesktopTest, theFocusedWindowMovesAndResizesThroughTheWindowManager) {
@@ -198,10 +201,16 @@ TEST_F(XDesktopTest, theFocusedWindowMovesAndResizesThroughTheWindowManager) {
         Rect expectedFrame;  // root-window pixels
     };
     const Case cases[] = {
-        {"primary screen at the root's corner", {{{0, 0}, {1280, 800}}, 1}, {100, 120}, {400, 300},
+        {"primary screen at the root's corner",
+         {{{0, 0}, {1280, 800}}, 1},
+         {100, 120},
+         {400, 300},
          {{100, 120}, {400, 300}}},
-        {"primary screen further in, twice the pixels per point", {{{200, 100}, {1080, 700}}, 2}, {10, 20},
-         {200, 150}, {{220, 140}, {400, 300}}},
+        {"primary screen further in, twice the pixels per point",
+         {{{200, 100}, {1080, 700}}, 2},
+         {10, 20},
+         {200, 150},
+         {{220, 140}, {400, 300}}},
     };
     const auto probe = openManaged("probe", "Probe", probePid);
     ASSERT_TRUE(activate(probePid, probe));
@@ -241,8 +250,7 @@ AXError layOut(LinuxAccessibility& ax, AXElement window, WindowCommand command, 
     if (!std::holds_alternative<Point>(position) || !std::holds_alternative<Size>(size)) {
         return AXError::cannotComplete;
     }
-    const auto target =
-        WindowLayout::frame(command, Rect{std::get<Point>(position), std::get<Size>(size)}, {screen});
+    const auto target = WindowLayout::frame(command, Rect{std::get<Point>(position), std::get<Size>(size)}, {screen});
     if (!target) return AXError::success;
     if (auto e = ax.setAttributeValue(window, "AXSize", *ax.createValue(target->size)); e != AXError::success) return e;
     if (auto e = ax.setAttributeValue(window, "AXPosition", *ax.createValue(target->origin)); e != AXError::success) {
@@ -267,8 +275,9 @@ std::vector<std::pair<WindowCommand, Rect>> halvesAndWhole(const Rect& s) {
 TEST_F(XDesktopTest, aMaximisedOrFullScreenWindowTakesEveryLayout) {
     const auto probe = openManaged("probe", "Probe", probePid);
     ASSERT_TRUE(activate(probePid, probe));
-    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"),
-                          [] { return DesktopUnits{wholeScreen, 1}; });
+    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"), [] {
+        return DesktopUnits{wholeScreen, 1};
+    });
     const auto& e = client_->ewmh();
     const std::pair<const char*, std::pair<xcb_atom_t, xcb_atom_t>> states[] = {
         {"maximised", {e._NET_WM_STATE_MAXIMIZED_VERT, e._NET_WM_STATE_MAXIMIZED_HORZ}},
@@ -298,8 +307,9 @@ TEST_F(XDesktopTest, aWindowWithClientSideDecorationsIsLaidOutByWhatIsSeen) {
     // the window, which the window manager leaves undecorated.
     client_->drawOwnDecorations(probe, 20, 20, 15, 25);
     ASSERT_TRUE(until([&] { return client_->outerFrame(probe) == client_->clientArea(probe); }));
-    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"),
-                          [] { return DesktopUnits{wholeScreen, 1}; });
+    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"), [] {
+        return DesktopUnits{wholeScreen, 1};
+    });
     const AXElement window = LinuxAccessibility::windowHandle(probe);
     const auto client = client_->clientArea(probe);
     ASSERT_TRUE(client);
@@ -326,8 +336,9 @@ TEST_F(XDesktopTest, aWindowNobodyMovesIsAFailureNotASuccess) {
     ASSERT_TRUE(activate(probePid, probe));
     session_.endWindowManager();
     desktop_->settleTime = std::chrono::milliseconds(200);
-    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"),
-                          [] { return DesktopUnits{wholeScreen, 1}; });
+    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"), [] {
+        return DesktopUnits{wholeScreen, 1};
+    });
     const AXElement window = LinuxAccessibility::windowHandle(probe);
     const auto before = client_->outerFrame(probe);
     EXPECT_EQ(ax.setAttributeValue(window, "AXSize", *ax.createValue(Size{500, 500})), AXError::cannotComplete);
@@ -338,7 +349,8 @@ TEST_F(XDesktopTest, aWindowNobodyMovesIsAFailureNotASuccess) {
 TEST_F(XDesktopTest, whatWindowsCannotDoIsReportedAsUnsupported) {
     const auto probe = openManaged("probe", "Probe", probePid);
     ASSERT_TRUE(activate(probePid, probe));
-    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"), [] { return DesktopUnits{}; });
+    LinuxAccessibility ax(desktop_, std::make_shared<VirtualKeyboard>("/nonexistent/uinput"),
+                          [] { return DesktopUnits{}; });
     const AXElement app = ax.applicationElement(probePid);
     const AXElement window = LinuxAccessibility::windowHandle(probe);
     // Other apps' menus are not readable here: the menu scanner finds nothing.
@@ -364,7 +376,8 @@ TEST_F(XDesktopTest, openingARunningAppBringsItForwardInsteadOfStartingItAgain) 
 
     // Not running: the entry's command starts, with the launch arguments after its own.
     client_->closeWindow(probe);
-    ASSERT_TRUE(until([&] { return workspace_->runningApplicationsWithBundleIdentifier("org.example.Probe").empty(); }));
+    ASSERT_TRUE(
+        until([&] { return workspace_->runningApplicationsWithBundleIdentifier("org.example.Probe").empty(); }));
     workspace_->openApplication(entry, OpenConfiguration{true, {"1"}});
     EXPECT_EQ(processes_.starts, (std::vector<RecordingProcesses::Start>{{"/usr/bin/probe", {"--flag", "1"}}}));
 }

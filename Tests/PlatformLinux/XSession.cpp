@@ -47,9 +47,9 @@ std::optional<std::string> XSession::start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) return "no pipe: " + std::string(std::strerror(errno));
     const int serverLog = open((folder_ + "/Xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int rc = startChild(server_, "Xvfb",
-                              {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"},
-                              environmentWith({}), {{0, -1}, {1, -1}, {2, serverLog}, {3, ready[1]}});
+    const int rc = startChild(
+        server_, "Xvfb", {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"},
+        environmentWith({}), {{0, -1}, {1, -1}, {2, serverLog}, {3, ready[1]}});
     if (serverLog >= 0) close(serverLog);
     close(ready[1]);
     if (rc != 0) {
@@ -176,8 +176,8 @@ xcb_window_t XClient::openWindow(const std::string& instance, const std::string&
     xcb_icccm_wm_hints_set_normal(&hints);
     xcb_icccm_set_wm_hints(c, w, &hints);
     if (!startupId.empty()) {
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, std::strlen("_NET_STARTUP_ID"), "_NET_STARTUP_ID"), nullptr);
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen("_NET_STARTUP_ID"), "_NET_STARTUP_ID"), nullptr);
         if (atom) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom->atom, ewmh_.UTF8_STRING, 8,
                                 static_cast<std::uint32_t>(startupId.size()), startupId.data());
@@ -224,7 +224,8 @@ const std::vector<StartupListener::Received>& StartupListener::messages() {
         if ((e->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
             const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
             if (m->format == 8 && (m->type == begin_ || m->type == info_)) {
-                auto it = std::find_if(partial_.begin(), partial_.end(), [&](const auto& p) { return p.sender == m->window; });
+                auto it = std::find_if(partial_.begin(), partial_.end(),
+                                       [&](const auto& p) { return p.sender == m->window; });
                 if (m->type == begin_) {
                     if (it != partial_.end()) partial_.erase(it);
                     partial_.push_back({m->window, std::string()});
@@ -347,9 +348,9 @@ std::optional<Rect> XClient::outerFrame(xcb_window_t window) {
     }
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
     if (!g) return std::nullopt;
-    const Rect r{{static_cast<double>(g->x), static_cast<double>(g->y)},
-                 {static_cast<double>(g->width + 2 * g->border_width),
-                  static_cast<double>(g->height + 2 * g->border_width)}};
+    const Rect r{
+        {static_cast<double>(g->x), static_cast<double>(g->y)},
+        {static_cast<double>(g->width + 2 * g->border_width), static_cast<double>(g->height + 2 * g->border_width)}};
     std::free(g);
     return r;
 }
@@ -393,8 +394,8 @@ std::optional<Rect> XClient::workArea() {
 }
 
 void XClient::requestState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
-    xcb_ewmh_request_change_wm_state(&ewmh_, 0, window, add ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
-                                     first, second, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    xcb_ewmh_request_change_wm_state(&ewmh_, 0, window, add ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE, first,
+                                     second, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
     xcb_flush(connection_);
 }
 
@@ -412,8 +413,8 @@ void XClient::drawOwnDecorations(xcb_window_t window, std::uint32_t left, std::u
                                  std::uint32_t bottom) {
     auto* c = connection_;
     auto atom = [&](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(r);
         return a;

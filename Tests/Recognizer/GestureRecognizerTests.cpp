@@ -56,7 +56,10 @@ GestureEvent at(double t, Gesture g) { return {g, t}; }
 struct Scenario {
     Scenario(std::string name, std::optional<GestureRecognizer::GestureSet> bound, std::vector<Step> steps,
              std::optional<int> dragFingers = std::nullopt, RecognizerConfig config = {})
-        : name(std::move(name)), bound(std::move(bound)), steps(std::move(steps)), dragFingers(dragFingers),
+        : name(std::move(name)),
+          bound(std::move(bound)),
+          steps(std::move(steps)),
+          dragFingers(dragFingers),
           config(config) {}
     std::string name;
     std::optional<GestureRecognizer::GestureSet> bound;
@@ -93,8 +96,12 @@ void run(const Scenario& scenario) {
                 got = r.process(f);
                 break;
             }
-            case Step::Kind::click: got = r.click(step.time); break;
-            case Step::Kind::tick: got = r.tick(step.time); break;
+            case Step::Kind::click:
+                got = r.click(step.time);
+                break;
+            case Step::Kind::tick:
+                got = r.tick(step.time);
+                break;
         }
         EXPECT_EQ(got, step.expected) << scenario.name << ", step " << i << ": got " << text(got) << " expected "
                                       << text(step.expected);
@@ -126,7 +133,8 @@ TEST(GestureRecognizer, scenarios) {
           lift(0.375).emits({at(0.375, double1)})}},
         {"secondTapAfterInterval_firstFrameEmitsSingle_thenNewSequence",
          taps({single1, double1}),
-         {frame(0, {centre}), lift(0.125), frame(0.5, {centre}).emits({at(0.5, single1)}), lift(0.625).deadlineIs(0.875)}},
+         {frame(0, {centre}), lift(0.125), frame(0.5, {centre}).emits({at(0.5, single1)}),
+          lift(0.625).deadlineIs(0.875)}},
         {"secondTapStartingExactlyAtDeadline_isTooLate",
          taps({single1, double1}),
          {frame(0, {centre}), lift(0.125), frame(0.375, {centre}).emits({at(0.375, single1)})}},
@@ -145,23 +153,18 @@ TEST(GestureRecognizer, scenarios) {
         {"recording_everySequenceMayGrow",
          std::nullopt,
          {frame(0, {centre}), lift(0.125).deadlineIs(0.375), tick(0.375).emits({at(0.375, single1)})}},
-        {"emptyBound_nothingWaits",
-         taps({}),
-         {frame(0, {centre}), lift(0.125).emits({at(0.125, single1)})}},
+        {"emptyBound_nothingWaits", taps({}), {frame(0, {centre}), lift(0.125).emits({at(0.125, single1)})}},
         {"fingerCountIsThePeak",
          taps({}),
-         {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), frame(0.125, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}, {3, 0.6f, 0.5f}}),
+         {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}),
+          frame(0.125, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}, {3, 0.6f, 0.5f}}),
           lift(0.25).emits({at(0.25, Gesture::tap(3, 1))})}},
         {"fingersLiftingApart_isOneContact",
          taps({}),
          {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), frame(0.125, {{2, 0.5f, 0.5f}}),
           lift(0.25).emits({at(0.25, Gesture::tap(2, 1))})}},
-        {"tapOfExactlyMaxDuration_counts",
-         taps({}),
-         {frame(0, {centre}), lift(0.3).emits({at(0.3, single1)})}},
-        {"tapLongerThanMaxDuration_givesNothing",
-         taps({}),
-         {frame(0, {centre}), lift(0.3125)}},
+        {"tapOfExactlyMaxDuration_counts", taps({}), {frame(0, {centre}), lift(0.3).emits({at(0.3, single1)})}},
+        {"tapLongerThanMaxDuration_givesNothing", taps({}), {frame(0, {centre}), lift(0.3125)}},
         {"driftBeyondMaxTravel_noTap_pendingEmittedWhenTravelFirstExceeds",
          taps({single1, double1}),
          {frame(0, {centre}), lift(0.125), frame(0.25, {centre}),
@@ -183,9 +186,7 @@ TEST(GestureRecognizer, scenarios) {
          taps({}),
          {frame(0, {{1, 0.5f, 0.5f}, {2, 0.6f, 0.5f}}),
           frame(1.2, {{1, 0.5f, 0.5f}, {2, 0.6f, 0.5f}}).emits({at(1.2, Gesture::hold(2))}), lift(1.25)}},
-        {"liftAfterHoldDuration_withoutAFrameBetween_givesNoHold",
-         taps({}),
-         {frame(0, {centre}), lift(1.5)}},
+        {"liftAfterHoldDuration_withoutAFrameBetween_givesNoHold", taps({}), {frame(0, {centre}), lift(1.5)}},
         {"jumpBeyondBothAllowances_emitsThePendingTapInThatFrame",
          taps({single1, double1}),
          {frame(0, {centre}), lift(0.125), frame(0.25, {centre}),
@@ -212,20 +213,21 @@ TEST(GestureRecognizer, scenarios) {
           frame(1.5, {centre}).emits({at(1.5, single1), at(1.5, Gesture::hold(1))})}},
         {"cornerTaps_strictBandsTopFirst",
          taps({}),
-         {frame(0, {{1, 0.1f, 0.9f}}), lift(0.125).emits({at(0.125, Gesture::cornerTap(Corner::topLeft))}),
-          frame(1, {{1, 0.9f, 0.9f}}), lift(1.125).emits({at(1.125, Gesture::cornerTap(Corner::topRight))}),
-          frame(2, {{1, 0.1f, 0.1f}}), lift(2.125).emits({at(2.125, Gesture::cornerTap(Corner::bottomLeft))}),
-          frame(3, {{1, 0.9f, 0.1f}}), lift(3.125).emits({at(3.125, Gesture::cornerTap(Corner::bottomRight))}),
-          frame(4, {{1, 0.1f, 0.5f}}), lift(4.125).emits({at(4.125, single1)}),
-          frame(5, {{1, 0.15f, 0.9f}}), lift(5.125).emits({at(5.125, single1)}),
-          frame(6, {{1, 0.85f, 0.9f}}), lift(6.125).emits({at(6.125, single1)}),
-          frame(7, {{1, 0.1f, 0.85f}}), lift(7.125).emits({at(7.125, single1)}),
-          frame(8, {{1, 0.1f, 0.15f}}), lift(8.125).emits({at(8.125, single1)}),
+         {frame(0, {{1, 0.1f, 0.9f}}),   lift(0.125).emits({at(0.125, Gesture::cornerTap(Corner::topLeft))}),
+          frame(1, {{1, 0.9f, 0.9f}}),   lift(1.125).emits({at(1.125, Gesture::cornerTap(Corner::topRight))}),
+          frame(2, {{1, 0.1f, 0.1f}}),   lift(2.125).emits({at(2.125, Gesture::cornerTap(Corner::bottomLeft))}),
+          frame(3, {{1, 0.9f, 0.1f}}),   lift(3.125).emits({at(3.125, Gesture::cornerTap(Corner::bottomRight))}),
+          frame(4, {{1, 0.1f, 0.5f}}),   lift(4.125).emits({at(4.125, single1)}),
+          frame(5, {{1, 0.15f, 0.9f}}),  lift(5.125).emits({at(5.125, single1)}),
+          frame(6, {{1, 0.85f, 0.9f}}),  lift(6.125).emits({at(6.125, single1)}),
+          frame(7, {{1, 0.1f, 0.85f}}),  lift(7.125).emits({at(7.125, single1)}),
+          frame(8, {{1, 0.1f, 0.15f}}),  lift(8.125).emits({at(8.125, single1)}),
           frame(9, {{1, 0.86f, 0.14f}}), lift(9.125).emits({at(9.125, Gesture::cornerTap(Corner::bottomRight))})}},
         {"cornerTap_neverWaits_andEndsThePendingTap",
          taps({single1, double1}),
          {frame(0, {centre}), lift(0.125), frame(0.25, {{1, 0.05f, 0.95f}}),
-          lift(0.375).emits({at(0.375, single1), at(0.375, Gesture::cornerTap(Corner::topLeft))})
+          lift(0.375)
+              .emits({at(0.375, single1), at(0.375, Gesture::cornerTap(Corner::topLeft))})
               .deadlineIs(std::nullopt)}},
         {"cornerTap_usesTheFirstPosition",
          taps({}),
@@ -253,11 +255,9 @@ TEST(GestureRecognizer, scenarios) {
           frame(1.25, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}).emits({at(1.25, Gesture::hold(2))}), click(1.5), lift(2)}},
         {"clickAfterMovingTooFar_givesNothing",
          taps({}),
-         {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), frame(0.0625, {{1, 0.5f, 0.5f}, {2, 0.6f, 0.5f}}),
-          click(0.125), lift(0.25)}},
-        {"oneFingerClick_givesNothing",
-         taps({}),
-         {frame(0, {centre}), click(0.0625), lift(0.125)}},
+         {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), frame(0.0625, {{1, 0.5f, 0.5f}, {2, 0.6f, 0.5f}}), click(0.125),
+          lift(0.25)}},
+        {"oneFingerClick_givesNothing", taps({}), {frame(0, {centre}), click(0.0625), lift(0.125)}},
         {"secondClickInOneContact_isIgnored",
          taps({}),
          {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), click(0.0625).emits({at(0.0625, Gesture::tap(2, 1))}),
@@ -290,9 +290,7 @@ TEST(GestureRecognizer, scenarios) {
          taps({Gesture::tap(2, 1), Gesture::tap(2, 2)}),
          {frame(0, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}), lift(0.125), frame(0.25, {{1, 0.4f, 0.5f}, {2, 0.5f, 0.5f}}),
           click(0.3125).emits({at(0.3125, Gesture::tap(2, 2))}), lift(0.375)}},
-        {"emptyFrameWhileIdle_changesNothing",
-         taps({}),
-         {lift(0), lift(0.125).deadlineIs(std::nullopt)}},
+        {"emptyFrameWhileIdle_changesNothing", taps({}), {lift(0), lift(0.125).deadlineIs(std::nullopt)}},
         {"framesAfterDeadlineWithoutTouches_emitThePendingTap",
          taps({single1, double1}),
          {frame(0, {centre}), lift(0.125), lift(0.25), lift(0.375).emits({at(0.375, single1)})}},
@@ -329,8 +327,7 @@ TEST(GestureRecognizer, touchesThatAreNotDownAreIgnored) {
     EXPECT_TRUE(r.process({0, 0, {{1, TouchState::hoverInRange, 0.5f, 0.5f}}}).empty());
     // The contact's first position is its first touch that is down, not the first reported.
     r.process({0, 0.125, {{2, TouchState::lingerInRange, 0.05f, 0.95f}, {1, TouchState::makeTouch, 0.5f, 0.5f}}});
-    EXPECT_EQ(r.process({0, 0.25, {{1, TouchState::outOfRange, 0.5f, 0.5f}}}),
-              (Events{{Gesture::tap(1, 1), 0.25}}));
+    EXPECT_EQ(r.process({0, 0.25, {{1, TouchState::outOfRange, 0.5f, 0.5f}}}), (Events{{Gesture::tap(1, 1), 0.25}}));
 }
 
 TEST(GestureRecognizer, medianOfOddEvenAndEmptyLists) {

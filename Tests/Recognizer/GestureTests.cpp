@@ -49,7 +49,8 @@ TEST(GestureJson, malformedFormsFailWithTheirReason) {
         // A case member counts by its name even when its value is null.
         {R"({"cornerTap":{"_0":"bottomRight"},"hold":null})", "Invalid number of keys found, expected one."},
         {R"({"tap":null})", "Expected an object but found null (at tap)"},
-        {R"({"cornerTap":{"_0":"TopLeft"}})", "Cannot initialize Corner from invalid String value TopLeft (at cornerTap._0)"},
+        {R"({"cornerTap":{"_0":"TopLeft"}})",
+         "Cannot initialize Corner from invalid String value TopLeft (at cornerTap._0)"},
         {R"({"cornerTap":{"corner":"topLeft"}})", "No value for key \"_0\" (at cornerTap)"},
         {R"({"tap":{"fingers":3}})", "No value for key \"count\" (at tap)"},
         {R"({"tap":{"fingers":"3","count":1}})", "Expected an integer but found a string (at tap.fingers)"},

@@ -7,9 +7,7 @@
 using namespace velorin;
 
 namespace {
-RecognizerConfig decode(const std::string& text) {
-    return RecognizerConfig::fromJson(json::Reader(json::parse(text)));
-}
+RecognizerConfig decode(const std::string& text) { return RecognizerConfig::fromJson(json::Reader(json::parse(text))); }
 }  // namespace
 
 TEST(RecognizerConfig, defaultsEncodeToTheirShortestNumbers) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MultitouchSupport/DeviceRegistry.h"
+#include "Recognizer/GestureRecognizer.h"
 #include "RecordingLoader.h"
 #include "TouchInput/ContactRecords.h"
-#include "Recognizer/GestureRecognizer.h"
 
 using namespace velorin;
 
@@ -114,9 +114,9 @@ TEST(RecordedTaps, aFingerOnAPadThatFallsSilent_holdsOnlyWhileItMayStillRest) {
         GestureRecognizer recognizer(config, GestureRecognizer::GestureSet{Gesture::hold(1), Gesture::tap(1, 1)});
         GestureRecognizer::Events events;
         auto process = [&](const velorin::multitouch::ContactFrame& frame) {
-            const TouchFrame touchFrame{0, frame.timestamp,
-                                        touchesFromRecords(frame.touches.data(),
-                                                           static_cast<std::int32_t>(frame.touches.size()))};
+            const TouchFrame touchFrame{
+                0, frame.timestamp,
+                touchesFromRecords(frame.touches.data(), static_cast<std::int32_t>(frame.touches.size()))};
             const auto e = recognizer.process(touchFrame);
             events.insert(events.end(), e.begin(), e.end());
         };
@@ -151,7 +151,8 @@ TEST(RecordedTaps, aTapJustAfterTyping_isIgnored_oneAfterTheQuietTimeIsNot) {
     using velorin::multitouch::typingQuietWhileTypingSeconds;
     const auto recording = velorin::testing::loadRecording("synaptics-one-finger-taps.yml");
     const auto& first = recording.reports[0].front();
-    const double landing = static_cast<double>(first.input_event_sec) + static_cast<double>(first.input_event_usec) * 1e-6;
+    const double landing =
+        static_cast<double>(first.input_event_sec) + static_cast<double>(first.input_event_usec) * 1e-6;
     struct Case {
         const char* name;
         std::vector<double> keysBefore;  // seconds before the landing
@@ -160,8 +161,12 @@ TEST(RecordedTaps, aTapJustAfterTyping_isIgnored_oneAfterTheQuietTimeIsNot) {
     const Case cases[] = {
         {"one key, just inside its time", {typingQuietAfterKeySeconds - 0.001}, false},
         {"one key, its time just over", {typingQuietAfterKeySeconds}, true},
-        {"typing, just inside the longer time", {typingQuietWhileTypingSeconds + 0.1, typingQuietWhileTypingSeconds - 0.001}, false},
-        {"typing, the longer time just over", {typingQuietWhileTypingSeconds + 0.1, typingQuietWhileTypingSeconds}, true},
+        {"typing, just inside the longer time",
+         {typingQuietWhileTypingSeconds + 0.1, typingQuietWhileTypingSeconds - 0.001},
+         false},
+        {"typing, the longer time just over",
+         {typingQuietWhileTypingSeconds + 0.1, typingQuietWhileTypingSeconds},
+         true},
     };
     for (const auto& c : cases) {
         velorin::multitouch::TypingGuard guard;
@@ -174,9 +179,9 @@ TEST(RecordedTaps, aTapJustAfterTyping_isIgnored_oneAfterTheQuietTimeIsNot) {
         for (std::size_t r = 0; r < 10; ++r) {  // the first tap
             for (const auto& event : recording.reports[r]) {
                 for (const auto& frame : translator.feed(event)) {
-                    frames.push_back({0, frame.timestamp,
-                                      touchesFromRecords(frame.touches.data(),
-                                                         static_cast<std::int32_t>(frame.touches.size()))});
+                    frames.push_back(
+                        {0, frame.timestamp,
+                         touchesFromRecords(frame.touches.data(), static_cast<std::int32_t>(frame.touches.size()))});
                 }
             }
         }

@@ -91,80 +91,98 @@ void installApps(sim::SimPlatform& sim) {
     InstalledApps::forget();
 }
 
-const SceneRegistrar app("composer-app", [](SceneContext& context) {
-    installApps(context.sim);
-    return composerScene(Action::openApp("com.spotify.client", true));
-}, QSize(600, 620));
+const SceneRegistrar app(
+    "composer-app",
+    [](SceneContext& context) {
+        installApps(context.sim);
+        return composerScene(Action::openApp("com.spotify.client", true));
+    },
+    QSize(600, 620));
 
-const SceneRegistrar appSearch("composer-app-nomatch", [](SceneContext& context) {
-    installApps(context.sim);
-    auto content = composerScene(Action::openApp("", false));
-    auto* search = content->findChild<QLineEdit*>("composer.appSearch");
-    search->setText("  zz");
-    return content;
-}, QSize(600, 620));
+const SceneRegistrar appSearch(
+    "composer-app-nomatch",
+    [](SceneContext& context) {
+        installApps(context.sim);
+        auto content = composerScene(Action::openApp("", false));
+        auto* search = content->findChild<QLineEdit*>("composer.appSearch");
+        search->setText("  zz");
+        return content;
+    },
+    QSize(600, 620));
 
-const SceneRegistrar keys("composer-keys", [](SceneContext&) {
-    return composerScene(Action::keystroke(KeyCombo(40, {KeyCombo::Modifiers::command, KeyCombo::Modifiers::shift})));
-}, composerSize);
+const SceneRegistrar keys(
+    "composer-keys",
+    [](SceneContext&) {
+        return composerScene(
+            Action::keystroke(KeyCombo(40, {KeyCombo::Modifiers::command, KeyCombo::Modifiers::shift})));
+    },
+    composerSize);
 
-const SceneRegistrar keysPreset("composer-keys-listening", [](SceneContext& context) {
-    auto content = composerScene(Action::keystroke(KeyCombo::missionControl));
-    auto* button = content->findChild<KeyListenButton*>("composer.recordKeys");
-    context.afterShow([button] { button->start(); });
-    return content;
-}, composerSize);
+const SceneRegistrar keysPreset(
+    "composer-keys-listening",
+    [](SceneContext& context) {
+        auto content = composerScene(Action::keystroke(KeyCombo::missionControl));
+        auto* button = content->findChild<KeyListenButton*>("composer.recordKeys");
+        context.afterShow([button] { button->start(); });
+        return content;
+    },
+    composerSize);
 
-const SceneRegistrar window("composer-window", [](SceneContext&) {
-    return composerScene(Action::window(WindowCommand::rightHalf));
-}, composerSize);
+const SceneRegistrar window(
+    "composer-window", [](SceneContext&) { return composerScene(Action::window(WindowCommand::rightHalf)); },
+    composerSize);
 
-const SceneRegistrar media("composer-media", [](SceneContext&) {
-    return composerScene(Action::media(MediaKey::volumeUp));
-}, composerSize);
+const SceneRegistrar media(
+    "composer-media", [](SceneContext&) { return composerScene(Action::media(MediaKey::volumeUp)); }, composerSize);
 
-const SceneRegistrar mac("composer-mac", [](SceneContext&) {
-    return composerScene(Action::system(SystemCommand::missionControl));
-}, QSize(600, 640));
+const SceneRegistrar mac(
+    "composer-mac", [](SceneContext&) { return composerScene(Action::system(SystemCommand::missionControl)); },
+    QSize(600, 640));
 
-const SceneRegistrar menuEmpty("composer-menu-empty", [](SceneContext&) {
-    return composerScene(Action::menuItem(MenuCommand()));
-}, composerSize);
+const SceneRegistrar menuEmpty(
+    "composer-menu-empty", [](SceneContext&) { return composerScene(Action::menuItem(MenuCommand())); }, composerSize);
 
-const SceneRegistrar menu("composer-menu", [](SceneContext&) {
-    return composerScene(Action::menuItem(
-        MenuCommand({"File", "Export", "PDF"}, KeyCombo(14, {KeyCombo::Modifiers::command, KeyCombo::Modifiers::shift}))));
-}, composerSize);
+const SceneRegistrar menu(
+    "composer-menu",
+    [](SceneContext&) {
+        return composerScene(Action::menuItem(MenuCommand(
+            {"File", "Export", "PDF"}, KeyCombo(14, {KeyCombo::Modifiers::command, KeyCombo::Modifiers::shift}))));
+    },
+    composerSize);
 
-const SceneRegistrar website("composer-website", [](SceneContext&) {
-    return composerScene(Action::open("~/Documents/Plans"));
-}, composerSize);
+const SceneRegistrar website(
+    "composer-website", [](SceneContext&) { return composerScene(Action::open("~/Documents/Plans")); }, composerSize);
 
-const SceneRegistrar websiteEmpty("composer-website-empty", [](SceneContext&) {
-    return composerScene(Action::open(""));
-}, composerSize);
+const SceneRegistrar websiteEmpty(
+    "composer-website-empty", [](SceneContext&) { return composerScene(Action::open("")); }, composerSize);
 
 // The tool's list arrives before the picture is taken.
-const SceneRegistrar shortcut("composer-shortcut", [](SceneContext& context) {
-    context.sim.processes().setUnstartable("/usr/bin/shortcuts", false);
-    context.sim.processes().setOutput("/usr/bin/shortcuts", {"list"},
-                                      "Morning routine\nLog water\nfocus mode\nSend ETA\n");
-    context.afterShow([&sim = context.sim] {
-        QThreadPool::globalInstance()->waitForDone();
-        sim.runUntilIdle();
-    });
-    return composerScene(Action::shortcut("Log water"));
-}, composerSize);
+const SceneRegistrar shortcut(
+    "composer-shortcut",
+    [](SceneContext& context) {
+        context.sim.processes().setUnstartable("/usr/bin/shortcuts", false);
+        context.sim.processes().setOutput("/usr/bin/shortcuts", {"list"},
+                                          "Morning routine\nLog water\nfocus mode\nSend ETA\n");
+        context.afterShow([&sim = context.sim] {
+            QThreadPool::globalInstance()->waitForDone();
+            sim.runUntilIdle();
+        });
+        return composerScene(Action::shortcut("Log water"));
+    },
+    composerSize);
 
 // As on Linux: there is no Shortcuts tool.
-const SceneRegistrar shortcutNone("composer-shortcut-none", [](SceneContext& context) {
-    context.sim.processes().setUnstartable("/usr/bin/shortcuts");
-    context.afterShow([&sim = context.sim] {
-        QThreadPool::globalInstance()->waitForDone();
-        sim.runUntilIdle();
-    });
-    return composerScene(Action::shortcut(""));
-}, composerSize);
+const SceneRegistrar shortcutNone(
+    "composer-shortcut-none",
+    [](SceneContext& context) {
+        context.sim.processes().setUnstartable("/usr/bin/shortcuts");
+        context.afterShow([&sim = context.sim] {
+            QThreadPool::globalInstance()->waitForDone();
+            sim.runUntilIdle();
+        });
+        return composerScene(Action::shortcut(""));
+    },
+    composerSize);
 
 // Midway through a change, held still for the picture: `change` runs on a
 // manual clock that then stands `seconds` later.
@@ -182,53 +200,70 @@ void midway(SceneContext& context, std::function<void()> change, double seconds)
 
 // Media becomes Mac controls: the old card fades where it stood as the new
 // one rises into place and the card grows to its eleven tiles.
-const SceneRegistrar kindMidway("composer-motion-kind-midway", [](SceneContext& context) {
-    auto content = composerScene(Action::media(MediaKey::next));
-    auto* composer = content->findChild<ActionComposer*>();
-    midway(context, [composer] { composer->choose(ActionComposer::Kind::system); }, 0.1);
-    return content;
-}, QSize(600, 700));
+const SceneRegistrar kindMidway(
+    "composer-motion-kind-midway",
+    [](SceneContext& context) {
+        auto content = composerScene(Action::media(MediaKey::next));
+        auto* composer = content->findChild<ActionComposer*>();
+        midway(
+            context, [composer] { composer->choose(ActionComposer::Kind::system); }, 0.1);
+        return content;
+    },
+    QSize(600, 700));
 
 // ⌘Space becomes ⇧⌘4: two caps shrink away as three grow in.
-const SceneRegistrar keysMidway("composer-motion-keys-midway", [](SceneContext& context) {
-    auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
-    auto* composer = content->findChild<ActionComposer*>();
-    midway(context, [composer] { composer->pick(Action::keystroke(KeyCombo::screenshot)); }, 0.08);
-    return content;
-}, composerSize);
+const SceneRegistrar keysMidway(
+    "composer-motion-keys-midway",
+    [](SceneContext& context) {
+        auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
+        auto* composer = content->findChild<ActionComposer*>();
+        midway(
+            context, [composer] { composer->pick(Action::keystroke(KeyCombo::screenshot)); }, 0.08);
+        return content;
+    },
+    composerSize);
 
 // A recording ends with ⇧⌘4: the caps swap while the record button narrows
 // back to "Record Keys".
-const SceneRegistrar recordMidway("composer-motion-record-midway", [](SceneContext& context) {
-    auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
-    auto* composer = content->findChild<ActionComposer*>();
-    auto* button = content->findChild<KeyListenButton*>("composer.recordKeys");
-    context.afterShow([button] { button->start(); });
-    midway(context, [composer, button] {
-        button->stop();
-        composer->pick(Action::keystroke(KeyCombo::screenshot));
-    }, 0.08);
-    return content;
-}, composerSize);
+const SceneRegistrar recordMidway(
+    "composer-motion-record-midway",
+    [](SceneContext& context) {
+        auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
+        auto* composer = content->findChild<ActionComposer*>();
+        auto* button = content->findChild<KeyListenButton*>("composer.recordKeys");
+        context.afterShow([button] { button->start(); });
+        midway(
+            context,
+            [composer, button] {
+                button->stop();
+                composer->pick(Action::keystroke(KeyCombo::screenshot));
+            },
+            0.08);
+        return content;
+    },
+    composerSize);
 
 // ⌘Space becomes ⇧⌘4 and, mid-swap, ⌃↑: the first caps are still fading
 // out beside the second ones.
-const SceneRegistrar keysTwiceMidway("composer-motion-keys-twice-midway", [](SceneContext& context) {
-    auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
-    auto* composer = content->findChild<ActionComposer*>();
-    context.afterShow([composer] {
-        static ManualFrameClock clock;
-        Motion::setInstant(false);
-        FrameClock::install(&clock);
-        composer->pick(Action::keystroke(KeyCombo::screenshot));
-        clock.advance(0.05);
-        composer->pick(Action::keystroke(KeyCombo::missionControl));
-        clock.advance(0.04);
-        FrameClock::install(nullptr);
-        Motion::setInstant(true);
-    });
-    return content;
-}, composerSize);
+const SceneRegistrar keysTwiceMidway(
+    "composer-motion-keys-twice-midway",
+    [](SceneContext& context) {
+        auto content = composerScene(Action::keystroke(KeyCombo::spotlight));
+        auto* composer = content->findChild<ActionComposer*>();
+        context.afterShow([composer] {
+            static ManualFrameClock clock;
+            Motion::setInstant(false);
+            FrameClock::install(&clock);
+            composer->pick(Action::keystroke(KeyCombo::screenshot));
+            clock.advance(0.05);
+            composer->pick(Action::keystroke(KeyCombo::missionControl));
+            clock.advance(0.04);
+            FrameClock::install(nullptr);
+            Motion::setInstant(true);
+        });
+        return content;
+    },
+    composerSize);
 
 }  // namespace
 }  // namespace velorin::screenshots

@@ -1,19 +1,19 @@
 // The design system's controls in each of their states.
 
 #include "Scene.h"
+#include "Velorin/App/SettingsTab.h"
 #include "Velorin/Design/Controls/Chip.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
-#include "Velorin/Design/Motion/LiquidTab.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
-#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
-#include "Velorin/App/SettingsTab.h"
 #include "Velorin/Design/Controls/TabBar.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Motion/LiquidTab.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>
@@ -159,11 +159,12 @@ const SceneRegistrar smalls("controls-chips-dots-tiles", [](SceneContext& contex
     Grid grid(context);
     auto* text = new Chip("Safari", std::nullopt, Theme::inkFaint, Theme::ink);
     auto* symbol = new Chip("Tap with 3 fingers", std::string("hand.tap"), Theme::honey, Theme::onAccent);
-    auto* elided = new Chip("A very long chip text that is shortened in the middle", std::nullopt, Theme::cream,
-                            Theme::inkMuted);
+    auto* elided =
+        new Chip("A very long chip text that is shortened in the middle", std::nullopt, Theme::cream, Theme::inkMuted);
     elided->setFixedWidth(150);
     const PackIdentity pack{"figma", std::nullopt};
-    auto* packChip = new Chip("Pack fill", std::string("sparkles"), PackStyle::switchFill(pack), PackStyle::onFill(pack));
+    auto* packChip =
+        new Chip("Pack fill", std::string("sparkles"), PackStyle::switchFill(pack), PackStyle::onFill(pack));
     grid.row("Chip", {text, symbol, elided, packChip});
     grid.row("PulseDot", {new PulseDot(Theme::success), new PulseDot(Theme::warning), new PulseDot(Theme::honey)});
     grid.row("SymbolTile", {new SymbolTile("hand.tap", false, 28), new SymbolTile("hand.tap", true, 28),
@@ -233,7 +234,8 @@ const SceneRegistrar tabBar("controls-tabbar", [](SceneContext& context) {
     grid.row("Trackpad", {trackpad});
     auto* focused = new TabBar(settingsTabItems);
     focused->setSelection(settingsTabIndex(SettingsTab::about));
-    context.afterShow([focused] { focused->button(settingsTabIndex(SettingsTab::general))->setFocus(Qt::TabFocusReason); });
+    context.afterShow(
+        [focused] { focused->button(settingsTabIndex(SettingsTab::general))->setFocus(Qt::TabFocusReason); });
     grid.row("About; General focused", {focused});
     return grid.take();
 });

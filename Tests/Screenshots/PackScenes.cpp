@@ -6,21 +6,21 @@
 // Before any Qt header: Qt defines "slots" as a keyword.
 #include "Config/PackCatalog.h"
 
-#include "Scene.h"
 #include "QuietParts.h"
+#include "Scene.h"
 
 #include "Config/ConfigStore.h"
 #include "Support/Uuid.h"
 #include "TouchInput/TouchSource.h"
 #include "Velorin/App/AppModel.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/Card/ShortcutRow.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PacksTab.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/Packs/Card/ShortcutRow.h"
-#include "Velorin/Design/Layers/SheetHost.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -111,22 +111,22 @@ public:
         context.sim.runUntilIdle();
 
         PacksTabParts tabParts;
-        tabParts.directory = AppDirectory{
-            [](const std::string& id) { return installed().contains(id); },
-            [](const std::string& id) {
-                auto it = installed().find(id);
-                return it == installed().end() ? AppDirectory::system().name(id) : it->second.first;
-            }};
-        tabParts.lookup = AppLookup{[](const std::string& id) -> std::optional<QImage> {
-                                        auto it = installed().find(id);
-                                        if (it == installed().end()) return std::nullopt;
-                                        return appIcon(it->second.second);
-                                    },
-                                    [](const std::string& id) {
-                                        auto it = installed().find(id);
-                                        return it == installed().end() ? AppDirectory::system().name(id)
-                                                                       : it->second.first;
-                                    }};
+        tabParts.directory =
+            AppDirectory{[](const std::string& id) { return installed().contains(id); },
+                         [](const std::string& id) {
+                             auto it = installed().find(id);
+                             return it == installed().end() ? AppDirectory::system().name(id) : it->second.first;
+                         }};
+        tabParts.lookup =
+            AppLookup{[](const std::string& id) -> std::optional<QImage> {
+                          auto it = installed().find(id);
+                          if (it == installed().end()) return std::nullopt;
+                          return appIcon(it->second.second);
+                      },
+                      [](const std::string& id) {
+                          auto it = installed().find(id);
+                          return it == installed().end() ? AppDirectory::system().name(id) : it->second.first;
+                      }};
         tabParts.art = sceneArt;
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(28, 20, 28, 0);
@@ -162,8 +162,12 @@ Pack videoPack() {
                 true, p.apps, std::string("Blade")},
         Binding{Uuid::generate(), Gesture::hold(4), Action::menuItem(MenuCommand({"File", "Export…"})), true, p.apps,
                 std::nullopt},
-        Binding{Uuid::generate(), Gesture::cornerTap(Gesture::Corner::topRight), Action::openApp("com.apple.Safari"),
-                true, {}, std::nullopt},
+        Binding{Uuid::generate(),
+                Gesture::cornerTap(Gesture::Corner::topRight),
+                Action::openApp("com.apple.Safari"),
+                true,
+                {},
+                std::nullopt},
     };
     return p;
 }
@@ -179,7 +183,8 @@ std::unique_ptr<PacksScene> scene(SceneContext& context, const AppConfig& config
     return std::make_unique<PacksScene>(context, config);
 }
 
-const SceneRegistrar all("packs-tab-all", [](SceneContext& c) { return scene(c); }, tabSize);
+const SceneRegistrar all(
+    "packs-tab-all", [](SceneContext& c) { return scene(c); }, tabSize);
 
 const SceneRegistrar on(
     "packs-tab-on",

@@ -26,7 +26,8 @@ std::unique_ptr<QWidget> gestureScene(const Gesture& gesture, bool listening) {
     layout->setContentsMargins(24, 24, 24, 24);
     auto* picker = new GesturePicker(content.get());
     picker->setGesture(gesture);
-    QObject::connect(picker, &GesturePicker::gesturePicked, picker, [picker](const Gesture& g) { picker->setGesture(g); });
+    QObject::connect(picker, &GesturePicker::gesturePicked, picker,
+                     [picker](const Gesture& g) { picker->setGesture(g); });
     layout->addWidget(picker, 0, Qt::AlignVCenter);
     if (listening) layout->addWidget(new ListeningRing(content.get()), 0, Qt::AlignVCenter);
     layout->addStretch(1);
@@ -35,16 +36,15 @@ std::unique_ptr<QWidget> gestureScene(const Gesture& gesture, bool listening) {
 
 constexpr QSize gestureSize(520, 90);
 
-const SceneRegistrar tap("picker-gesture-tap", [](SceneContext&) { return gestureScene(Gesture::tap(3, 2), false); },
-                         gestureSize);
-const SceneRegistrar hold("picker-gesture-hold", [](SceneContext&) { return gestureScene(Gesture::hold(4), false); },
-                          gestureSize);
-const SceneRegistrar corner("picker-gesture-corner", [](SceneContext&) {
-    return gestureScene(Gesture::cornerTap(Gesture::Corner::bottomRight), false);
-}, gestureSize);
-const SceneRegistrar listening("picker-gesture-listening", [](SceneContext&) {
-    return gestureScene(Gesture::tap(2, 1), true);
-}, gestureSize);
+const SceneRegistrar tap(
+    "picker-gesture-tap", [](SceneContext&) { return gestureScene(Gesture::tap(3, 2), false); }, gestureSize);
+const SceneRegistrar hold(
+    "picker-gesture-hold", [](SceneContext&) { return gestureScene(Gesture::hold(4), false); }, gestureSize);
+const SceneRegistrar corner(
+    "picker-gesture-corner",
+    [](SceneContext&) { return gestureScene(Gesture::cornerTap(Gesture::Corner::bottomRight), false); }, gestureSize);
+const SceneRegistrar listening(
+    "picker-gesture-listening", [](SceneContext&) { return gestureScene(Gesture::tap(2, 1), true); }, gestureSize);
 
 // ---- The app scope picker
 
@@ -75,17 +75,20 @@ std::unique_ptr<QWidget> scopeScene(SceneContext& context, std::vector<std::stri
 
 constexpr QSize scopeSize(460, 340);
 
-const SceneRegistrar everyApp("picker-scope-every-app", [](SceneContext& context) {
-    return scopeScene(context, {});
-}, scopeSize);
-const SceneRegistrar someApps("picker-scope-some-apps", [](SceneContext& context) {
-    return scopeScene(context, {"com.apple.Safari", "com.apple.mail", "com.apple.Notes"});
-}, scopeSize);
+const SceneRegistrar everyApp(
+    "picker-scope-every-app", [](SceneContext& context) { return scopeScene(context, {}); }, scopeSize);
+const SceneRegistrar someApps(
+    "picker-scope-some-apps",
+    [](SceneContext& context) {
+        return scopeScene(context, {"com.apple.Safari", "com.apple.mail", "com.apple.Notes"});
+    },
+    scopeSize);
 
 // ---- The menu command picker
 
 std::vector<sim::SimElement> writerMenus() {
-    return {sim::menuBarItem("Writer", {sim::menuItem("About Writer"), sim::menuItem("Settings…", MenuKey{",", 0.0, std::nullopt})}),
+    return {sim::menuBarItem(
+                "Writer", {sim::menuItem("About Writer"), sim::menuItem("Settings…", MenuKey{",", 0.0, std::nullopt})}),
             sim::menuBarItem("File", {sim::menuItem("New Document", MenuKey{"N", 0.0, std::nullopt}),
                                       sim::menuItem("Open…", MenuKey{"O", 0.0, std::nullopt}),
                                       sim::submenuItem("Export", {sim::menuItem("PDF", MenuKey{"E", 0.0, std::nullopt}),
@@ -121,7 +124,8 @@ std::unique_ptr<QWidget> menuScene(SceneContext& context, std::vector<std::strin
     auto content = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(content.get());
     layout->setContentsMargins(20, 20, 20, 20);
-    auto* picker = new MenuCommandPicker(std::move(apps), [](const MenuCommand&) {}, [] {}, content.get());
+    auto* picker = new MenuCommandPicker(
+        std::move(apps), [](const MenuCommand&) {}, [] {}, content.get());
     layout->addWidget(picker, 0, Qt::AlignCenter);
     context.afterShow([&sim = context.sim, picker, query] {
         sim.runUntilIdle();
@@ -136,42 +140,60 @@ std::unique_ptr<QWidget> menuScene(SceneContext& context, std::vector<std::strin
 
 constexpr QSize menuSize(MenuCommandPicker::side + 40, MenuCommandPicker::side + 40);
 
-const SceneRegistrar menuCommands("picker-menu-commands", [](SceneContext& context) {
-    menuDesk(context.sim, true);
-    runApp(context.sim, 41, "com.example.writer", "Writer");
-    return menuScene(context, {"com.example.writer"});
-}, menuSize);
+const SceneRegistrar menuCommands(
+    "picker-menu-commands",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        runApp(context.sim, 41, "com.example.writer", "Writer");
+        return menuScene(context, {"com.example.writer"});
+    },
+    menuSize);
 
-const SceneRegistrar menuSearch("picker-menu-search", [](SceneContext& context) {
-    menuDesk(context.sim, true);
-    runApp(context.sim, 41, "com.example.writer", "Writer");
-    return menuScene(context, {"com.example.writer"}, "paste");
-}, menuSize);
+const SceneRegistrar menuSearch(
+    "picker-menu-search",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        runApp(context.sim, 41, "com.example.writer", "Writer");
+        return menuScene(context, {"com.example.writer"}, "paste");
+    },
+    menuSize);
 
 // Any app: the header's chooser lists every running app.
-const SceneRegistrar menuAnyApp("picker-menu-any-app", [](SceneContext& context) {
-    menuDesk(context.sim, true);
-    runApp(context.sim, 41, "com.example.writer", "Writer");
-    runApp(context.sim, 42, "com.example.sketch", "Sketch");
-    return menuScene(context, {});
-}, menuSize);
+const SceneRegistrar menuAnyApp(
+    "picker-menu-any-app",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        runApp(context.sim, 41, "com.example.writer", "Writer");
+        runApp(context.sim, 42, "com.example.sketch", "Sketch");
+        return menuScene(context, {});
+    },
+    menuSize);
 
-const SceneRegistrar menuNoPermission("picker-menu-no-permission", [](SceneContext& context) {
-    menuDesk(context.sim, false);
-    runApp(context.sim, 41, "com.example.writer", "Writer");
-    return menuScene(context, {"com.example.writer"});
-}, menuSize);
+const SceneRegistrar menuNoPermission(
+    "picker-menu-no-permission",
+    [](SceneContext& context) {
+        menuDesk(context.sim, false);
+        runApp(context.sim, 41, "com.example.writer", "Writer");
+        return menuScene(context, {"com.example.writer"});
+    },
+    menuSize);
 
-const SceneRegistrar menuNotRunning("picker-menu-not-running", [](SceneContext& context) {
-    menuDesk(context.sim, true);
-    context.sim.workspace().installApp("com.apple.Safari", "/Applications/Safari.app");
-    return menuScene(context, {"com.apple.Safari"});
-}, menuSize);
+const SceneRegistrar menuNotRunning(
+    "picker-menu-not-running",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        context.sim.workspace().installApp("com.apple.Safari", "/Applications/Safari.app");
+        return menuScene(context, {"com.apple.Safari"});
+    },
+    menuSize);
 
-const SceneRegistrar menuNotInstalled("picker-menu-not-installed", [](SceneContext& context) {
-    menuDesk(context.sim, true);
-    return menuScene(context, {"com.example.gone"});
-}, menuSize);
+const SceneRegistrar menuNotInstalled(
+    "picker-menu-not-installed",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        return menuScene(context, {"com.example.gone"});
+    },
+    menuSize);
 
 }  // namespace
 }  // namespace velorin::screenshots

@@ -45,9 +45,9 @@ struct SceneContext {
 using SceneFactory = std::function<std::unique_ptr<QWidget>(SceneContext& context)>;
 
 struct Scene {
-    std::string name;     // file-name safe: letters, digits and hyphens
+    std::string name;  // file-name safe: letters, digits and hyphens
     SceneFactory make;
-    QSize size;           // the window's size; empty for the content's own size hint
+    QSize size;  // the window's size; empty for the content's own size hint
 };
 
 // Every registered scene, in name order.

@@ -4,9 +4,9 @@
 #include "SettingsScene.h"
 
 #include "Support/Uuid.h"
+#include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
-#include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Settings/Sensitivity/SensitivityTab.h"
 #include "Velorin/Settings/SettingsView.h"

@@ -30,16 +30,17 @@ const SceneRegistrar trackpad(
 const SceneRegistrar general(
     "settings-5-general", [](SceneContext& c) { return tabScene(c, SettingsTab::general); }, settingsWindow);
 const SceneRegistrar generalMissing(
-    "settings-5-general-permission-missing",
-    [](SceneContext& c) { return tabScene(c, SettingsTab::general, false); }, settingsWindow);
+    "settings-5-general-permission-missing", [](SceneContext& c) { return tabScene(c, SettingsTab::general, false); },
+    settingsWindow);
 const SceneRegistrar about(
     "settings-6-about", [](SceneContext& c) { return tabScene(c, SettingsTab::about); }, settingsWindow);
 const SceneRegistrar notice(
     "settings-save-notice",
     [](SceneContext& c) {
         auto scene = tabScene(c, SettingsTab::general);
-        static_cast<SettingsScene*>(scene.get())->model().saveError.set(
-            "Couldn't save settings: You don't have permission to save the file “config.json”.");
+        static_cast<SettingsScene*>(scene.get())
+            ->model()
+            .saveError.set("Couldn't save settings: You don't have permission to save the file “config.json”.");
         return scene;
     },
     settingsWindow);

@@ -2,9 +2,9 @@
 // icon on dark and light panels.
 
 #include "Scene.h"
-#include "Velorin/App/Tray/MenuContent.h"
 #include "Velorin/App/Overlay/TapBadge.h"
 #include "Velorin/App/Overlay/TapOverlay.h"
+#include "Velorin/App/Tray/MenuContent.h"
 #include "Velorin/App/Tray/TrayIcon.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The rainbow effects and the pack visuals in each of their states.
 
 #include "Scene.h"
-#include "Velorin/Design/PackVisuals/AppBadge.h"
-#include "Velorin/Design/PackVisuals/PackTile.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/RainbowViews.h"
+#include "Velorin/Design/PackVisuals/AppBadge.h"
+#include "Velorin/Design/PackVisuals/PackTile.h"
 #include "Velorin/Design/PackVisuals/RetroAppleTile.h"
 #include "Velorin/Design/Theme.h"
 

@@ -4,8 +4,8 @@
 //     VelorinScreenshots --out DIR [--list] [NAME-PREFIX ...]
 
 #include "Scene.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QApplication>

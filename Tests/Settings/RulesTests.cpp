@@ -41,7 +41,8 @@ TEST(SeeThroughRule, storedValue_givesBackdropAndWaterOpacity) {
         {0.35, false, 0.35, Backdrop::desktop},
         {0, false, 0, Backdrop::fill},
         {-1, false, 0, Backdrop::fill},
-        {0.8, true, 0, Backdrop::fill},  // Reduce Transparency wins whatever is stored
+        // Reduce Transparency wins whatever is stored.
+        {0.8, true, 0, Backdrop::fill},
         {nan, false, 0, Backdrop::fill},  // not finite: treated as 0
         {inf, false, 0, Backdrop::fill},
         {-inf, false, 0, Backdrop::fill},
@@ -62,8 +63,8 @@ class WaterFeedTest : public ::testing::Test {
 protected:
     WaterFeedTest() {
         config.enabledPacks = {PackCatalog::all().at(0).id, PackCatalog::all().at(1).id};
-        fired = Engine::Fired{Gesture::tap(3, 1), std::nullopt, std::nullopt, std::nullopt,
-                              dateFromSecondsSince1970(1000)};
+        fired =
+            Engine::Fired{Gesture::tap(3, 1), std::nullopt, std::nullopt, std::nullopt, dateFromSecondsSince1970(1000)};
         touches = {Touch{1, TouchState::touching, 0.2f, 0.3f, 0, 0, 1}};
     }
     WaterFeed feed(SettingsTab tab, bool studioOpen) const {
@@ -115,9 +116,13 @@ TEST_F(WaterFeedTest, noPackOn_noFloorSpots_andNothingFired_noSplash) {
 
 TEST(ValueTexts, seeThrough_roundsHalvesAwayFromZero) {
     const std::pair<double, const char*> cases[] = {
-        {0.004, "Off"}, {0.005, "Off"}, {0.0099, "Off"}, {0.01, "1%"},    {0.355, "36%"}, {0.35, "35%"},
-        {0.6, "60%"},   {0.125, "13%"}, {0.8, "80%"},    {-0.3, "Off"},   {nan, "Off"},   {inf, "Off"},
-        {-inf, "Off"},  {1e300, std::nullptr_t{}},
+        {0.004, "Off"},  {0.005, "Off"},
+        {0.0099, "Off"}, {0.01, "1%"},
+        {0.355, "36%"},  {0.35, "35%"},
+        {0.6, "60%"},    {0.125, "13%"},
+        {0.8, "80%"},    {-0.3, "Off"},
+        {nan, "Off"},    {inf, "Off"},
+        {-inf, "Off"},   {1e300, std::nullptr_t{}},
     };
     for (const auto& [v, text] : cases) {
         SCOPED_TRACE(v);
@@ -135,7 +140,7 @@ TEST(ValueTexts, seeThrough_roundsHalvesAwayFromZero) {
 TEST(ValueTexts, percent_roundsLikePrintf_halvesToEven) {
     const std::pair<double, const char*> cases[] = {
         {double(0.03f), "3%"}, {double(0.15f), "15%"}, {0.125, "12%"}, {0.135, "14%"}, {0.025, "2%"},
-        {0.08, "8%"},          {2.0, "200%"},           {-0.05, "-5%"}, {nan, "–"},      {inf, "∞%"},
+        {0.08, "8%"},          {2.0, "200%"},          {-0.05, "-5%"}, {nan, "–"},     {inf, "∞%"},
     };
     for (const auto& [v, text] : cases) {
         SCOPED_TRACE(v);
@@ -145,8 +150,8 @@ TEST(ValueTexts, percent_roundsLikePrintf_halvesToEven) {
 
 TEST(ValueTexts, milliseconds_truncate_andNeverOverflow) {
     const std::pair<double, const char*> cases[] = {
-        {0.3, "300 ms"},   {1.2, "1200 ms"}, {0.25, "250 ms"}, {0.0019, "1 ms"},     {0.2999, "299 ms"},
-        {-0.0019, "-1 ms"}, {nan, "– ms"},   {inf, "∞ ms"},    {-inf, "-∞ ms"},
+        {0.3, "300 ms"},    {1.2, "1200 ms"}, {0.25, "250 ms"}, {0.0019, "1 ms"}, {0.2999, "299 ms"},
+        {-0.0019, "-1 ms"}, {nan, "– ms"},    {inf, "∞ ms"},    {-inf, "-∞ ms"},
     };
     for (const auto& [v, text] : cases) {
         SCOPED_TRACE(v);
@@ -155,7 +160,7 @@ TEST(ValueTexts, milliseconds_truncate_andNeverOverflow) {
     // Beyond a 64-bit integer: the digits, without an integer conversion.
     EXPECT_EQ(ValueText::milliseconds(1e16), "10000000000000000000 ms");
     EXPECT_EQ(ValueText::truncated(9.2233720368547748e18), 9223372036854774784LL);  // the last double below 2^63
-    EXPECT_EQ(ValueText::truncated(9.2233720368547758e18), std::nullopt);          // 2^63
+    EXPECT_EQ(ValueText::truncated(9.2233720368547758e18), std::nullopt);           // 2^63
     EXPECT_EQ(ValueText::truncated(-9.2233720368547758e18), std::numeric_limits<long long>::min());
     EXPECT_EQ(ValueText::truncated(-2.5), -2);
 }
@@ -163,10 +168,11 @@ TEST(ValueTexts, milliseconds_truncate_andNeverOverflow) {
 TEST(WidenedBinding, readsExactly_writesTheNearestFloat) {
     float stored = 0.03f;
     int writes = 0;
-    ValueBinding<double> wide = widened(ValueBinding<float>{[&] { return stored; }, [&](float v) {
-                                                                 stored = v;
-                                                                 ++writes;
-                                                             }});
+    ValueBinding<double> wide = widened(ValueBinding<float>{[&] { return stored; },
+                                                            [&](float v) {
+                                                                stored = v;
+                                                                ++writes;
+                                                            }});
     EXPECT_EQ(wide.get(), double(0.03f));
     EXPECT_NE(wide.get(), 0.03);
     wide.set(0.15);
@@ -237,9 +243,9 @@ TEST_F(CheatSheetTest, everywhere_sortsByDisplayNameLikeFileNames) {
     };
     std::vector<Gesture> order;
     for (const auto& e : AboutRules::everywhere(config)) order.push_back(e.gesture);
-    const std::vector<Gesture> expected = {Gesture::tap(2, 1), Gesture::tap(3, 2), Gesture::hold(3),
-                                           Gesture::tap(3, 1), Gesture::tap(3, 3),
-                                           Gesture::cornerTap(Gesture::Corner::topLeft)};
+    const std::vector<Gesture> expected = {Gesture::tap(2, 1), Gesture::tap(3, 2),
+                                           Gesture::hold(3),   Gesture::tap(3, 1),
+                                           Gesture::tap(3, 3), Gesture::cornerTap(Gesture::Corner::topLeft)};
     EXPECT_EQ(order, expected);
 }
 
@@ -248,10 +254,12 @@ TEST_F(CheatSheetTest, everywhere_onlyEveryAppShortcuts_ownBeforePacks_earlierPa
     config.bindings = {own(Gesture::tap(4, 1), Action::media(MediaKey::mute)),
                        own(Gesture::tap(5, 1), Action::media(MediaKey::next), {"com.apple.Safari"})};
     config.customPacks = {
-        pack("custom-a", "Alpha", {own(Gesture::tap(4, 1), Action::media(MediaKey::playPause)),
-                                   own(Gesture::hold(4), Action::media(MediaKey::previous))}),
-        pack("custom-b", "Beta", {own(Gesture::hold(4), Action::media(MediaKey::volumeUp)),
-                                  own(Gesture::tap(3, 2), Action::media(MediaKey::volumeDown))}),
+        pack("custom-a", "Alpha",
+             {own(Gesture::tap(4, 1), Action::media(MediaKey::playPause)),
+              own(Gesture::hold(4), Action::media(MediaKey::previous))}),
+        pack("custom-b", "Beta",
+             {own(Gesture::hold(4), Action::media(MediaKey::volumeUp)),
+              own(Gesture::tap(3, 2), Action::media(MediaKey::volumeDown))}),
     };
     config.enabledPacks = {"custom-a", "custom-b"};
     const auto entries = AboutRules::everywhere(config);

@@ -4,23 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Settings/SaveNotice.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/App/SettingsWindowWidget.h"
-#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 namespace {
@@ -376,9 +376,8 @@ TEST_F(SettingsViewTest, hostWindow_getsTheBlurWhileTheDesktopShowsThrough) {
 TEST_F(SettingsViewTest, opaqueDesktop_keepsTheFillWhateverIsStored) {
     makeModel();
     sim.defaults().set("windowSeeThrough", PropertyValue(0.5));
-    SettingsWindowWidget window(*model, [this](AppModel& m, QWidget* parent) -> QWidget* {
-        return new SettingsView(m, content(), parent);
-    });
+    SettingsWindowWidget window(
+        *model, [this](AppModel& m, QWidget* parent) -> QWidget* { return new SettingsView(m, content(), parent); });
     EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
     auto* settings = qobject_cast<SettingsView*>(window.content());
     EXPECT_EQ(settings->layers().backdrop, Backdrop::desktop);

@@ -14,15 +14,15 @@
 
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Settings/Shortcuts/BindingRow.h"
 #include "Velorin/Settings/Shortcuts/GroupHeading.h"
 #include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
-#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 namespace {

@@ -13,16 +13,16 @@
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
 #include "TouchInput/MultitouchError.h"
-#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/Chip.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
-#include "Velorin/App/PermissionBanner.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Settings/About/AboutTab.h"
 #include "Velorin/Settings/General/GeneralTab.h"
 #include "Velorin/Settings/SettingsView.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 namespace {

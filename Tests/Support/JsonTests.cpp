@@ -32,7 +32,8 @@ TEST(JsonReader, lenientMembersTakeFallbackForAbsentOrNull) {
 }
 
 TEST(JsonReader, wrongKindsFailWithTheCodingPath) {
-    const Json doc = json::parse(R"({"list": [{"n": 1}, {"n": "two"}], "f": 1.5, "b": true, "big": 4294967296, "neg": -1})");
+    const Json doc =
+        json::parse(R"({"list": [{"n": 1}, {"n": "two"}], "f": 1.5, "b": true, "big": 4294967296, "neg": -1})");
     json::Reader r(doc);
     struct Case {
         const char* name;
@@ -45,7 +46,8 @@ TEST(JsonReader, wrongKindsFailWithTheCodingPath) {
         {"float for integer", [&] { r.integerOr<int>("f", 0); }, "Expected an integer but found 1.5 (at f)"},
         {"bool for integer", [&] { r.integerOr<int>("b", 0); }, "Expected an integer but found a boolean (at b)"},
         {"bool for number", [&] { r.numberOr("b", 0); }, "Expected a number but found a boolean (at b)"},
-        {"out of uint32 range", [&] { r.integerOr<std::uint32_t>("big", 0); }, "Number 4294967296 does not fit (at big)"},
+        {"out of uint32 range", [&] { r.integerOr<std::uint32_t>("big", 0); },
+         "Number 4294967296 does not fit (at big)"},
         {"negative for unsigned", [&] { r.integerOr<std::uint32_t>("neg", 0); }, "Number -1 does not fit (at neg)"},
         {"object for array", [&] { r.require("f").array(); }, "Expected an array but found a number (at f)"},
         {"required and absent", [&] { r.require("nope"); }, "No value for key \"nope\""},

@@ -29,8 +29,8 @@ const std::string tapUnavailableText =
 TEST_F(ClickSourceTest, start_makesAnEnabledListenOnlySessionTapForButtonDowns) {
     ClickSource source;
     source.start(count());
-    const sim::TapDescription expected{EventTapLocation::session, EventTapPlacement::headInsert,
-                                       EventTapOptions::listenOnly, 0xA, true, true};
+    const sim::TapDescription expected{
+        EventTapLocation::session, EventTapPlacement::headInsert, EventTapOptions::listenOnly, 0xA, true, true};
     EXPECT_EQ(events.taps(), std::vector<sim::TapDescription>{expected});
 }
 
@@ -42,9 +42,9 @@ TEST_F(ClickSourceTest, leftAndRightButtonDowns_callTheHandlerOnceEach) {
         int clicks;
     };
     const Case cases[] = {
-        {event_type::leftMouseDown, 1},   {event_type::rightMouseDown, 1}, {event_type::leftMouseUp, 0},
-        {event_type::rightMouseUp, 0},    {event_type::mouseMoved, 0},     {event_type::leftMouseDragged, 0},
-        {event_type::otherMouseDown, 0},  {event_type::keyDown, 0},        {event_type::scrollWheel, 0},
+        {event_type::leftMouseDown, 1},  {event_type::rightMouseDown, 1}, {event_type::leftMouseUp, 0},
+        {event_type::rightMouseUp, 0},   {event_type::mouseMoved, 0},     {event_type::leftMouseDragged, 0},
+        {event_type::otherMouseDown, 0}, {event_type::keyDown, 0},        {event_type::scrollWheel, 0},
     };
     for (const auto& c : cases) {
         clicks = 0;

@@ -79,7 +79,7 @@ TEST_F(MultitouchSourceTest, frame_readsTheFourFieldsOfEachRecordInOrder) {
 
     const auto frames = received.frames();
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].device, 1);  // the second trackpad of the list
+    EXPECT_EQ(frames[0].device, 1);                // the second trackpad of the list
     EXPECT_DOUBLE_EQ(frames[0].timestamp, 81.25);  // the callback's, not the record's
     ASSERT_EQ(frames[0].touches.size(), 2u);
     EXPECT_EQ(frames[0].touches[0], (Touch{7, TouchState::touching, 0.25f, 0.75f, 1.5f, -2.0f, 0.4f}));

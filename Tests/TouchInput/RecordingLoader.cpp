@@ -111,9 +111,9 @@ std::vector<multitouch::ContactFrame> contactFrames(const Recording& recording) 
 std::vector<TouchFrame> touchFrames(const Recording& recording, long device) {
     std::vector<TouchFrame> frames;
     for (const auto& frame : contactFrames(recording)) {
-        frames.push_back(TouchFrame{device, frame.timestamp,
-                                    touchesFromRecords(frame.touches.data(),
-                                                       static_cast<std::int32_t>(frame.touches.size()))});
+        frames.push_back(
+            TouchFrame{device, frame.timestamp,
+                       touchesFromRecords(frame.touches.data(), static_cast<std::int32_t>(frame.touches.size()))});
     }
     return frames;
 }

@@ -20,10 +20,10 @@ namespace velorin::testing {
 struct Recording {
     std::string deviceName;
     multitouch::TouchpadAxes axes;
-    std::map<int, std::vector<int>> codes;             // event type to its codes
-    std::map<int, std::vector<int>> absinfo;           // axis to [min, max, fuzz, flat, resolution]
-    std::vector<int> properties;                       // INPUT_PROP_* numbers
-    std::vector<std::vector<input_event>> reports;     // the events, one list per SYN_REPORT frame
+    std::map<int, std::vector<int>> codes;          // event type to its codes
+    std::map<int, std::vector<int>> absinfo;        // axis to [min, max, fuzz, flat, resolution]
+    std::vector<int> properties;                    // INPUT_PROP_* numbers
+    std::vector<std::vector<input_event>> reports;  // the events, one list per SYN_REPORT frame
 };
 
 // The recordings folder, Tests/data/recordings.

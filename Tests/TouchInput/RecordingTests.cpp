@@ -68,7 +68,8 @@ TEST(Recordings, synapticsTaps_areSixStillOneFingerContacts) {
         int x;  // in pad units, as recorded
         int y;
     };
-    const Tap taps[] = {{10, 206, 311}, {10, 599, 327}, {11, 1014, 317}, {10, 1006, 514}, {14, 996, 686}, {8, 993, 691}};
+    const Tap taps[] = {{10, 206, 311},  {10, 599, 327}, {11, 1014, 317},
+                        {10, 1006, 514}, {14, 996, 686}, {8, 993, 691}};
     const auto contacts = contactsOf(frames);
     ASSERT_EQ(contacts.size(), 6u);
     for (std::size_t i = 0; i < contacts.size(); ++i) {
@@ -80,7 +81,7 @@ TEST(Recordings, synapticsTaps_areSixStillOneFingerContacts) {
             const TouchFrame& frame = c.frames[f];
             ASSERT_EQ(frame.touches.size(), 1u) << "tap " << i << " frame " << f;
             const Touch& t = frame.touches[0];
-            const TouchState expected = f == 0 ? TouchState::makeTouch
+            const TouchState expected = f == 0                     ? TouchState::makeTouch
                                         : f + 1 == c.frames.size() ? TouchState::breakTouch
                                                                    : TouchState::touching;
             EXPECT_EQ(t.state, expected) << "tap " << i << " frame " << f;

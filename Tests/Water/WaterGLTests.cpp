@@ -5,8 +5,8 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "Velorin/Design/Controls/Chip.h"
-#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Design/Water/WaterPicture.h"
 #include "Velorin/Design/Water/WaterRenderer.h"

@@ -52,8 +52,8 @@ bool blurSupported(xcb_connection_t* c) {
     const xcb_atom_t supported = atom(c, "_NET_SUPPORTED", true);
     const xcb_window_t root = firstRoot(c);
     if (blur == XCB_ATOM_NONE || supported == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return false;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
     if (!reply) return false;
     bool found = false;
     if (reply->format == 32) {

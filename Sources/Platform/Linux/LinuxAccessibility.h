@@ -3,8 +3,8 @@
 // process has input access: the uinput device opens for writing, and every
 // touchpad present can be read. The front
 // app's focused window can be read, moved and resized through the desktop's
-// window system (the X11 window manager, or a Wayland compositor); other apps' menus cannot be read here, so they report that they
-// can't and callers take their own fall-back.
+// window system (the X11 window manager, or a Wayland compositor); other apps' menus cannot be read here, so they
+// report that they can't and callers take their own fall-back.
 
 #include <functional>
 #include <memory>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Platform/Accessibility.h"
-#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/WindowSystem.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/X11/X11Desktop.h"
 
 namespace velorin::linux_platform {

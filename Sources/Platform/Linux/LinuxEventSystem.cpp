@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "Platform/Linux/Keys/KeyMap.h"
 #include "Platform/Linux/Input/PointerButtons.h"
+#include "Platform/Linux/Keys/KeyMap.h"
 #include "Platform/Linux/Keys/VirtualKeyboard.h"
 
 namespace velorin::linux_platform {
@@ -43,14 +43,20 @@ public:
         std::lock_guard lock(taps_->mutex);
         taps_->entries.erase(id_);
     }
-    void setEnabled(bool enabled) override { with([&](auto& e) { e.enabled = enabled; }); }
+    void setEnabled(bool enabled) override {
+        with([&](auto& e) { e.enabled = enabled; });
+    }
     bool isEnabled() const override {
         std::lock_guard lock(taps_->mutex);
         auto it = taps_->entries.find(id_);
         return it != taps_->entries.end() && it->second.enabled;
     }
-    void addToRunLoop() override { with([](auto& e) { e.inRunLoop = true; }); }
-    void removeFromRunLoop() override { with([](auto& e) { e.inRunLoop = false; }); }
+    void addToRunLoop() override {
+        with([](auto& e) { e.inRunLoop = true; });
+    }
+    void removeFromRunLoop() override {
+        with([](auto& e) { e.inRunLoop = false; });
+    }
 
 private:
     template <typename F>

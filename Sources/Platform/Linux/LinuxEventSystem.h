@@ -27,14 +27,13 @@ public:
     // `frontApp` and `desktop`: what a combination presses depends on them;
     // `inputFolder`: where the evdev devices are. The mouse buttons are read
     // from the start, so the first question about them already has the answer.
-    LinuxEventSystem(std::shared_ptr<MainQueue> mainQueue, std::shared_ptr<KeyOutput> keyboard,
-                     FrontApp frontApp = {}, DesktopKind desktop = DesktopKind::other,
-                     std::string inputFolder = "/dev/input");
+    LinuxEventSystem(std::shared_ptr<MainQueue> mainQueue, std::shared_ptr<KeyOutput> keyboard, FrontApp frontApp = {},
+                     DesktopKind desktop = DesktopKind::other, std::string inputFolder = "/dev/input");
     ~LinuxEventSystem() override;
 
     std::optional<EventSource> createEventSource(EventSourceStateID stateID) override;
-    std::optional<KeyboardEvent> createKeyboardEvent(const std::optional<EventSource>& source,
-                                                     std::uint16_t virtualKey, bool keyDown) override;
+    std::optional<KeyboardEvent> createKeyboardEvent(const std::optional<EventSource>& source, std::uint16_t virtualKey,
+                                                     bool keyDown) override;
     std::optional<SystemDefinedEvent> createSystemDefinedEvent(const SystemDefinedEvent& fields) override;
     std::optional<Event> quartzEvent(const SystemDefinedEvent& event) override;
     void post(EventTapLocation location, const Event& event) override;

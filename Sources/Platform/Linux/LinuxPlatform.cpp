@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Platform/Linux/Apps/DesktopEntry.h"
+#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxBasics.h"
 #include "Platform/Linux/LinuxEventSystem.h"
@@ -12,7 +13,6 @@
 #include "Platform/Linux/LinuxProcesses.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/QtServices.h"
-#include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/Wayland/WaylandSession.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
@@ -23,8 +23,8 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     // The workspace and the window commands share one view of the windows.
     const SessionDesktop session = sessionDesktop();
     const bool x11 = session == SessionDesktop::x11;
-    std::shared_ptr<WindowSystem> desktop = x11 ? std::make_shared<X11WindowSystem>(std::make_shared<X11Desktop>())
-                                                : makeWaylandWindowSystem(session);
+    std::shared_ptr<WindowSystem> desktop =
+        x11 ? std::make_shared<X11WindowSystem>(std::make_shared<X11Desktop>()) : makeWaylandWindowSystem(session);
     // Made at once: the display server takes a moment to pick up a new input
     // device, and keys written before it has are lost.
     auto keyboard = std::make_shared<VirtualKeyboard>();

@@ -12,8 +12,8 @@
 
 #include "Platform/Linux/Apps/AppIdentity.h"
 #include "Platform/Linux/Apps/IconTheme.h"
-#include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/Apps/StartupNotification.h"
+#include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/Translations.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
@@ -129,8 +129,8 @@ std::optional<std::string> LinuxWorkspace::beginStartup(const DesktopEntry* entr
     // Feedback only for an app known to end it: shown for one that never
     // does, it would last until the timeout.
     if (!entry || !entry->startupNotify) return id;
-    StartupFields fields{{"ID", id}, {"NAME", translatedName(*entry, messagesLocale())},
-                         {"SCREEN", std::to_string(context->screen)}};
+    StartupFields fields{
+        {"ID", id}, {"NAME", translatedName(*entry, messagesLocale())}, {"SCREEN", std::to_string(context->screen)}};
     if (!program.empty()) fields.emplace_back("BIN", fs::path(program).filename().string());
     if (!entry->icon.empty()) fields.emplace_back("ICON", entry->icon);
     if (context->desktop) fields.emplace_back("DESKTOP", std::to_string(*context->desktop));
@@ -192,9 +192,14 @@ void LinuxWorkspace::openApplicationReporting(const std::string& path, const Ope
         if (failedLater) queue_->async(failedLater);
     };
     switch (specialApplication(path)) {
-        case SpecialApplication::showDesktop: desktop_->toggleShowingDesktop(); return;
-        case SpecialApplication::screenSaver: (void)processes_.start("xdg-screensaver", {"activate"}); return;
-        case SpecialApplication::none: break;
+        case SpecialApplication::showDesktop:
+            desktop_->toggleShowingDesktop();
+            return;
+        case SpecialApplication::screenSaver:
+            (void)processes_.start("xdg-screensaver", {"activate"});
+            return;
+        case SpecialApplication::none:
+            break;
     }
     if (fs::path(path).extension() == ".desktop") {
         const auto entry = readDesktopEntry(path, folders_);
@@ -262,9 +267,12 @@ bool LinuxWorkspace::openReporting(const std::string& url, std::function<void()>
                 if (!fs::exists(parsed.toLocalFile().toStdString(), ec)) return false;
             }
             return processes_.launch("xdg-open", {counterpart.url}, options);
-        case OpenCounterpart::Kind::page: return processes_.launch("xdg-open", {counterpart.url}, options);
-        case OpenCounterpart::Kind::screenSaver: return processes_.start("xdg-screensaver", {"activate"});
-        case OpenCounterpart::Kind::nothing: return false;
+        case OpenCounterpart::Kind::page:
+            return processes_.launch("xdg-open", {counterpart.url}, options);
+        case OpenCounterpart::Kind::screenSaver:
+            return processes_.start("xdg-screensaver", {"activate"});
+        case OpenCounterpart::Kind::nothing:
+            return false;
     }
     return false;
 }

@@ -96,11 +96,11 @@ private:
     std::shared_ptr<MainQueue> queue_;
     struct Startup {
         std::string id;
-        std::string windowClass;                   // StartupWMClass
-        std::set<std::uint32_t> windowsBefore;     // the client windows at the launch
+        std::string windowClass;                // StartupWMClass
+        std::set<std::uint32_t> windowsBefore;  // the client windows at the launch
         std::shared_ptr<WorkItem> timeout;
     };
-    std::vector<Startup> startups_;                // launch feedback shown now
+    std::vector<Startup> startups_;  // launch feedback shown now
     unsigned launches_ = 0;
     std::unique_ptr<ApplicationBus> bus_;  // last: its answers still to come go first
 };

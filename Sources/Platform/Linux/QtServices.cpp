@@ -92,18 +92,21 @@ QVariant toVariant(const PropertyValue& v) {
 std::optional<PropertyValue> fromVariant(const QVariant& v) {
     if (!v.isValid()) return std::nullopt;
     switch (v.typeId()) {
-        case QMetaType::Bool: return PropertyValue{v.toBool()};
+        case QMetaType::Bool:
+            return PropertyValue{v.toBool()};
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::Double:
-        case QMetaType::Float: return PropertyValue{v.toDouble()};
+        case QMetaType::Float:
+            return PropertyValue{v.toDouble()};
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             return PropertyValue{PropertyData(b.begin(), b.end())};
         }
-        default: return PropertyValue{v.toString().toStdString()};
+        default:
+            return PropertyValue{v.toString().toStdString()};
     }
 }
 

@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "Platform/Defaults.h"
-#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/DisplaySettings.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Screens.h"

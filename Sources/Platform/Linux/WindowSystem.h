@@ -17,13 +17,13 @@
 namespace velorin::linux_platform {
 
 struct DesktopWindow {
-    std::uint32_t id = 0;       // the window system's handle, never 0
-    std::int32_t pid = 0;       // 0 when the window does not say
-    std::string instance;       // X11: WM_CLASS instance; Wayland: empty
-    std::string windowClass;    // X11: WM_CLASS class; Wayland: the app id
+    std::uint32_t id = 0;     // the window system's handle, never 0
+    std::int32_t pid = 0;     // 0 when the window does not say
+    std::string instance;     // X11: WM_CLASS instance; Wayland: empty
+    std::string windowClass;  // X11: WM_CLASS class; Wayland: the app id
     std::string title;
-    bool hidden = false;        // minimised, or put away where it can't be seen
-    std::string startupId{};    // X11: the launch the window came from; Wayland: empty
+    bool hidden = false;      // minimised, or put away where it can't be seen
+    std::string startupId{};  // X11: the launch the window came from; Wayland: empty
     bool operator==(const DesktopWindow&) const = default;
 };
 

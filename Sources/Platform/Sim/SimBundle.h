@@ -11,9 +11,15 @@ namespace velorin::sim {
 
 class SimBundle : public Bundle {
 public:
-    std::optional<std::string> bundleIdentifier() override { return locked([&] { return identifier_; }); }
-    std::optional<std::string> shortVersion() override { return locked([&] { return shortVersion_; }); }
-    std::optional<std::string> buildVersion() override { return locked([&] { return buildVersion_; }); }
+    std::optional<std::string> bundleIdentifier() override {
+        return locked([&] { return identifier_; });
+    }
+    std::optional<std::string> shortVersion() override {
+        return locked([&] { return shortVersion_; });
+    }
+    std::optional<std::string> buildVersion() override {
+        return locked([&] { return buildVersion_; });
+    }
     std::optional<PropertyValue> objectForInfoDictionaryKey(const std::string& key) override {
         return locked([&]() -> std::optional<PropertyValue> {
             auto it = info_.find(key);
@@ -38,7 +44,9 @@ public:
     }
 
     // The test side.
-    void setBundleIdentifier(std::optional<std::string> identifier) { locked([&] { identifier_ = std::move(identifier); }); }
+    void setBundleIdentifier(std::optional<std::string> identifier) {
+        locked([&] { identifier_ = std::move(identifier); });
+    }
     void setVersions(std::optional<std::string> shortVersion, std::optional<std::string> build) {
         locked([&] {
             shortVersion_ = std::move(shortVersion);
@@ -71,7 +79,8 @@ public:
     }
 
 private:
-    static std::string resourceKey(const std::string& name, const std::string& extension, const std::string& subdirectory) {
+    static std::string resourceKey(const std::string& name, const std::string& extension,
+                                   const std::string& subdirectory) {
         return subdirectory + "/" + name + "." + extension;
     }
     template <typename F>

@@ -24,7 +24,9 @@ public:
             std::erase(taps->live, state_);
         }
     }
-    void setEnabled(bool enabled) override { update([&](TapDescription& d) { d.enabled = enabled; }); }
+    void setEnabled(bool enabled) override {
+        update([&](TapDescription& d) { d.enabled = enabled; });
+    }
     bool isEnabled() const override {
         if (auto taps = taps_.lock()) {
             std::lock_guard lock(taps->mutex);
@@ -32,8 +34,12 @@ public:
         }
         return state_->description.enabled;
     }
-    void addToRunLoop() override { update([](TapDescription& d) { d.inRunLoop = true; }); }
-    void removeFromRunLoop() override { update([](TapDescription& d) { d.inRunLoop = false; }); }
+    void addToRunLoop() override {
+        update([](TapDescription& d) { d.inRunLoop = true; });
+    }
+    void removeFromRunLoop() override {
+        update([](TapDescription& d) { d.inRunLoop = false; });
+    }
 
 private:
     template <typename F>

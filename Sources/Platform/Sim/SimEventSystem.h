@@ -36,8 +36,8 @@ public:
     ~SimEventSystem() override;
 
     std::optional<EventSource> createEventSource(EventSourceStateID stateID) override;
-    std::optional<KeyboardEvent> createKeyboardEvent(const std::optional<EventSource>& source,
-                                                     std::uint16_t virtualKey, bool keyDown) override;
+    std::optional<KeyboardEvent> createKeyboardEvent(const std::optional<EventSource>& source, std::uint16_t virtualKey,
+                                                     bool keyDown) override;
     std::optional<SystemDefinedEvent> createSystemDefinedEvent(const SystemDefinedEvent& fields) override;
     std::optional<Event> quartzEvent(const SystemDefinedEvent& event) override;
     void post(EventTapLocation location, const Event& event) override;

@@ -7,15 +7,24 @@ namespace velorin::sim {
 
 std::string_view name(FailurePoint point) {
     switch (point) {
-        case FailurePoint::eventSource: return "eventSource";
-        case FailurePoint::keyboardEvent: return "keyboardEvent";
-        case FailurePoint::systemDefinedEvent: return "systemDefinedEvent";
-        case FailurePoint::quartzEvent: return "quartzEvent";
-        case FailurePoint::eventTap: return "eventTap";
-        case FailurePoint::accessibilityValue: return "accessibilityValue";
-        case FailurePoint::openURL: return "openURL";
-        case FailurePoint::processStart: return "processStart";
-        case FailurePoint::scriptCreation: return "scriptCreation";
+        case FailurePoint::eventSource:
+            return "eventSource";
+        case FailurePoint::keyboardEvent:
+            return "keyboardEvent";
+        case FailurePoint::systemDefinedEvent:
+            return "systemDefinedEvent";
+        case FailurePoint::quartzEvent:
+            return "quartzEvent";
+        case FailurePoint::eventTap:
+            return "eventTap";
+        case FailurePoint::accessibilityValue:
+            return "accessibilityValue";
+        case FailurePoint::openURL:
+            return "openURL";
+        case FailurePoint::processStart:
+            return "processStart";
+        case FailurePoint::scriptCreation:
+            return "scriptCreation";
     }
     return "unknown";
 }

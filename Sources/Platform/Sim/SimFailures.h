@@ -10,15 +10,15 @@
 namespace velorin::sim {
 
 enum class FailurePoint {
-    eventSource,          // EventSystem::createEventSource
-    keyboardEvent,        // EventSystem::createKeyboardEvent
-    systemDefinedEvent,   // EventSystem::createSystemDefinedEvent
-    quartzEvent,          // EventSystem::quartzEvent
-    eventTap,             // EventSystem::createEventTap
-    accessibilityValue,   // Accessibility::createValue
-    openURL,              // Workspace::open
-    processStart,         // Processes::start and Processes::runAndReadOutput
-    scriptCreation,       // Scripting::makeScript
+    eventSource,         // EventSystem::createEventSource
+    keyboardEvent,       // EventSystem::createKeyboardEvent
+    systemDefinedEvent,  // EventSystem::createSystemDefinedEvent
+    quartzEvent,         // EventSystem::quartzEvent
+    eventTap,            // EventSystem::createEventTap
+    accessibilityValue,  // Accessibility::createValue
+    openURL,             // Workspace::open
+    processStart,        // Processes::start and Processes::runAndReadOutput
+    scriptCreation,      // Scripting::makeScript
 };
 
 std::string_view name(FailurePoint point);

@@ -37,17 +37,23 @@ public:
 private:
     static std::string describe(HapticPattern pattern) {
         switch (pattern) {
-            case HapticPattern::generic: return "generic";
-            case HapticPattern::alignment: return "alignment";
-            case HapticPattern::levelChange: return "levelChange";
+            case HapticPattern::generic:
+                return "generic";
+            case HapticPattern::alignment:
+                return "alignment";
+            case HapticPattern::levelChange:
+                return "levelChange";
         }
         return "unknown";
     }
     static std::string describe(HapticPerformanceTime time) {
         switch (time) {
-            case HapticPerformanceTime::defaultTime: return "default";
-            case HapticPerformanceTime::now: return "now";
-            case HapticPerformanceTime::drawCompleted: return "drawCompleted";
+            case HapticPerformanceTime::defaultTime:
+                return "default";
+            case HapticPerformanceTime::now:
+                return "now";
+            case HapticPerformanceTime::drawCompleted:
+                return "drawCompleted";
         }
         return "unknown";
     }

@@ -20,9 +20,12 @@ std::string number(double value) {
 
 std::string describe(EventSourceStateID state) {
     switch (state) {
-        case EventSourceStateID::privateState: return "private";
-        case EventSourceStateID::combinedSessionState: return "combinedSession";
-        case EventSourceStateID::hidSystemState: return "hidSystem";
+        case EventSourceStateID::privateState:
+            return "private";
+        case EventSourceStateID::combinedSessionState:
+            return "combinedSession";
+        case EventSourceStateID::hidSystemState:
+            return "hidSystem";
     }
     return "unknown";
 }
@@ -53,17 +56,20 @@ void SimJournal::clear() {
 
 std::string SimJournal::describe(EventTapLocation location) {
     switch (location) {
-        case EventTapLocation::hid: return "hid";
-        case EventTapLocation::session: return "session";
-        case EventTapLocation::annotatedSession: return "annotatedSession";
+        case EventTapLocation::hid:
+            return "hid";
+        case EventTapLocation::session:
+            return "session";
+        case EventTapLocation::annotatedSession:
+            return "annotatedSession";
     }
     return "unknown";
 }
 
 std::string SimJournal::describe(const Event& event) {
     if (auto k = std::get_if<KeyboardEvent>(&event)) {
-        std::string line = std::string(k->keyDown ? "keyDown " : "keyUp ") + std::to_string(k->virtualKey) +
-                           " flags " + hex(k->flags);
+        std::string line =
+            std::string(k->keyDown ? "keyDown " : "keyUp ") + std::to_string(k->virtualKey) + " flags " + hex(k->flags);
         if (k->source) line += " source " + velorin::sim::describe(k->source->stateID);
         if (!k->unicodeString.empty()) {
             line += " text";
@@ -102,16 +108,26 @@ std::string SimJournal::describe(const AttributeValue& value) {
 
 std::string SimJournal::describe(AXError error) {
     switch (error) {
-        case AXError::success: return "success";
-        case AXError::failure: return "failure";
-        case AXError::illegalArgument: return "illegalArgument";
-        case AXError::invalidUIElement: return "invalidUIElement";
-        case AXError::cannotComplete: return "cannotComplete";
-        case AXError::attributeUnsupported: return "attributeUnsupported";
-        case AXError::actionUnsupported: return "actionUnsupported";
-        case AXError::notImplemented: return "notImplemented";
-        case AXError::apiDisabled: return "apiDisabled";
-        case AXError::noValue: return "noValue";
+        case AXError::success:
+            return "success";
+        case AXError::failure:
+            return "failure";
+        case AXError::illegalArgument:
+            return "illegalArgument";
+        case AXError::invalidUIElement:
+            return "invalidUIElement";
+        case AXError::cannotComplete:
+            return "cannotComplete";
+        case AXError::attributeUnsupported:
+            return "attributeUnsupported";
+        case AXError::actionUnsupported:
+            return "actionUnsupported";
+        case AXError::notImplemented:
+            return "notImplemented";
+        case AXError::apiDisabled:
+            return "apiDisabled";
+        case AXError::noValue:
+            return "noValue";
     }
     return "unknown";
 }

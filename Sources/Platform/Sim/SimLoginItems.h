@@ -44,8 +44,8 @@ private:
     void change(LoginItemCall call, LoginItemStatus result) {
         std::lock_guard lock(mutex_);
         calls_.push_back(call);
-        const std::string line = std::string("login item ") +
-                                 (call == LoginItemCall::registerMainApp ? "register" : "unregister");
+        const std::string line =
+            std::string("login item ") + (call == LoginItemCall::registerMainApp ? "register" : "unregister");
         if (failure_) {
             journal_.write(line + " failed");
             auto description = std::move(*failure_);

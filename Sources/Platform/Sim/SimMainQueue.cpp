@@ -41,9 +41,7 @@ SimMainQueue::~SimMainQueue() {
     }
 }
 
-void SimMainQueue::async(std::function<void()> block) {
-    enqueue(clock_.systemUptime(), Job{std::move(block)});
-}
+void SimMainQueue::async(std::function<void()> block) { enqueue(clock_.systemUptime(), Job{std::move(block)}); }
 
 void SimMainQueue::asyncAfter(double delaySeconds, std::shared_ptr<WorkItem> item) {
     if (!item) return;

@@ -49,9 +49,9 @@ SimElement menuBar(std::vector<SimElement> menuBarItems) {
 AXElement installMenuBar(SimAccessibility& accessibility, std::int32_t processIdentifier, const SimElement& bar) {
     AXElement root = accessibility.addTree(bar);
     auto existing = accessibility.applicationOf(processIdentifier);
-    AXElement app = existing ? *existing
-                             : accessibility.addApplication(processIdentifier,
-                                                            {{"AXRole", std::string("AXApplication")}});
+    AXElement app = existing
+                        ? *existing
+                        : accessibility.addApplication(processIdentifier, {{"AXRole", std::string("AXApplication")}});
     accessibility.setAttribute(app, "AXMenuBar", root);
     return root;
 }

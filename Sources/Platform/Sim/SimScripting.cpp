@@ -4,7 +4,8 @@ namespace velorin::sim {
 
 class SimScripting::SimScript : public Script {
 public:
-    SimScript(std::string source, std::shared_ptr<State> state) : source_(std::move(source)), state_(std::move(state)) {}
+    SimScript(std::string source, std::shared_ptr<State> state)
+        : source_(std::move(source)), state_(std::move(state)) {}
 
     std::optional<std::string> execute() override {
         std::lock_guard lock(state_->mutex);

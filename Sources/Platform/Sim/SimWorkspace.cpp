@@ -124,7 +124,8 @@ void SimWorkspace::removeObserver(ObserverToken token) {
 void SimWorkspace::addRunningApp(RunningApplication app, bool notify) {
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(running_, [&](const RunningApplication& a) { return a.processIdentifier == app.processIdentifier; });
+        std::erase_if(running_,
+                      [&](const RunningApplication& a) { return a.processIdentifier == app.processIdentifier; });
         running_.push_back(app);
         if (app.isActive) activateLocked(app.processIdentifier);
     }

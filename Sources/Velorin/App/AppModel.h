@@ -16,9 +16,9 @@
 #include "Config/ConfigStore.h"
 #include "Engine/Engine.h"
 #include "Support/Observable.h"
+#include "Velorin/App/Overlay/TapOverlay.h"
 #include "Velorin/App/SettingsTab.h"
 #include "Velorin/App/SettingsWindow.h"
-#include "Velorin/App/Overlay/TapOverlay.h"
 #include "Velorin/App/Updates.h"
 
 namespace velorin {

@@ -13,9 +13,9 @@
 
 #include "Config/AppConfig.h"
 #include "Engine/Engine.h"
+#include "Velorin/App/Observations.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Water/WaterInput.h"
-#include "Velorin/App/Observations.h"
 
 #include <QPointer>
 

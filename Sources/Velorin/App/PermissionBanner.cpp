@@ -5,11 +5,11 @@
 
 #include "Actions/Permissions.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
-#include "Velorin/Design/Theme.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Theme.h"
 
 namespace velorin {
 

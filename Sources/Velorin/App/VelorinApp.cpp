@@ -4,9 +4,9 @@
 #include <QIcon>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/App/Tray/MenuBarExtra.h"
-#include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/App/Overlay/TapOverlayWindow.h"
+#include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/App/Tray/MenuBarExtra.h"
 
 namespace velorin {
 

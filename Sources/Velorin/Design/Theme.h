@@ -3,8 +3,8 @@
 // moves with. Every colour but `honey` (the accent), `butter` (derived from
 // it) and `onAccent` (white) has a light and a dark value.
 
-#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Motion/Spring.h"
+#include "Velorin/Design/Paint/Color.h"
 
 namespace velorin {
 

@@ -4,16 +4,16 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppInfo.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/SegmentedChoice.h"
@@ -57,11 +57,12 @@ void defaultPanel(QWidget* parent, std::function<void(const std::vector<std::str
     dialog->setNameFilter("Applications (*.desktop *.app)");
     dialog->setDirectory(AppScopePicker::applicationsFolder());
     dialog->setLabelText(QFileDialog::Accept, "Add");
-    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [chosen = std::move(chosen)](const QStringList& files) {
-        std::vector<std::string> locations;
-        for (const auto& file : files) locations.push_back(file.toStdString());
-        chosen(locations);
-    });
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
+                     [chosen = std::move(chosen)](const QStringList& files) {
+                         std::vector<std::string> locations;
+                         for (const auto& file : files) locations.push_back(file.toStdString());
+                         chosen(locations);
+                     });
     dialog->open();
 }
 
@@ -134,8 +135,9 @@ void AppScopePicker::addApp() {
     panel_(this, [self](const std::vector<std::string>& locations) {
         if (!self) return;
         Bundle& bundle = platform::current().bundle();
-        self->edit(AppScope::adding(self->apps_, locations,
-                                    [&](const std::string& location) { return bundle.bundleIdentifierAtPath(location); }));
+        self->edit(AppScope::adding(self->apps_, locations, [&](const std::string& location) {
+            return bundle.bundleIdentifierAtPath(location);
+        }));
     });
 }
 
@@ -210,8 +212,8 @@ AppScopePicker::Row AppScopePicker::makeRow(const std::string& bundleID) {
         auto* image = new QLabel(row.widget);
         image->setObjectName("appScope.icon");
         const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap = QPixmap::fromImage(icon->scaled(QSize(iconSide, iconSide) * ratio, Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+        QPixmap pixmap = QPixmap::fromImage(
+            icon->scaled(QSize(iconSide, iconSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(ratio);
         image->setPixmap(pixmap);
         image->setFixedSize(iconSide, iconSide);

@@ -8,22 +8,22 @@
 #include <QVBoxLayout>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
-#include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/AppScopePicker.h"
+#include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/ShortcutEditorRules.h"
 #include "Velorin/Editor/StepBadge.h"
 #include "Velorin/Editor/WindowShownWatch.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

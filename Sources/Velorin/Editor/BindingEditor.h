@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Config/Binding.h"
-#include "Velorin/Editor/GestureListener.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Editor/GestureListener.h"
 
 class QAbstractButton;
 class QScrollArea;

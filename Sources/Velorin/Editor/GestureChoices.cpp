@@ -4,9 +4,12 @@ namespace velorin {
 
 std::string_view GestureChoices::text(Kind kind) {
     switch (kind) {
-        case Kind::tap: return "Tap";
-        case Kind::hold: return "Hold";
-        case Kind::corner: return "Corner tap";
+        case Kind::tap:
+            return "Tap";
+        case Kind::hold:
+            return "Hold";
+        case Kind::corner:
+            return "Corner tap";
     }
     return "";
 }
@@ -19,9 +22,12 @@ GestureChoices::Kind GestureChoices::kind(const Gesture& gesture) {
 
 std::vector<GestureChoices::MenuSlot> GestureChoices::detailMenus(Kind kind) {
     switch (kind) {
-        case Kind::tap: return {{Menu::fingers, fingerMenuWidth}, {Menu::count, countMenuWidth}};
-        case Kind::hold: return {{Menu::fingers, fingerMenuWidth}};
-        case Kind::corner: return {{Menu::corner, cornerMenuWidth}};
+        case Kind::tap:
+            return {{Menu::fingers, fingerMenuWidth}, {Menu::count, countMenuWidth}};
+        case Kind::hold:
+            return {{Menu::fingers, fingerMenuWidth}};
+        case Kind::corner:
+            return {{Menu::corner, cornerMenuWidth}};
     }
     return {};
 }
@@ -32,19 +38,27 @@ std::string GestureChoices::fingerText(int fingers) {
 
 std::string GestureChoices::countText(int count) {
     switch (count) {
-        case 1: return "once";
-        case 2: return "twice";
-        case 3: return "three times";
-        default: return std::to_string(count) + " times";
+        case 1:
+            return "once";
+        case 2:
+            return "twice";
+        case 3:
+            return "three times";
+        default:
+            return std::to_string(count) + " times";
     }
 }
 
 std::string GestureChoices::cornerText(Gesture::Corner corner) {
     switch (corner) {
-        case Gesture::Corner::topLeft: return "Top Left";
-        case Gesture::Corner::topRight: return "Top Right";
-        case Gesture::Corner::bottomLeft: return "Bottom Left";
-        case Gesture::Corner::bottomRight: return "Bottom Right";
+        case Gesture::Corner::topLeft:
+            return "Top Left";
+        case Gesture::Corner::topRight:
+            return "Top Right";
+        case Gesture::Corner::bottomLeft:
+            return "Bottom Left";
+        case Gesture::Corner::bottomRight:
+            return "Bottom Right";
     }
     return "";
 }
@@ -68,9 +82,12 @@ std::optional<Gesture::Corner> GestureChoices::corner(const Gesture& gesture) {
 Gesture GestureChoices::pickingKind(const Gesture& current, Kind picked) {
     if (kind(current) == picked) return current;  // a triple tap stays a triple tap
     switch (picked) {
-        case Kind::tap: return Gesture::tap(startingFingers, 1);
-        case Kind::hold: return Gesture::hold(startingFingers);
-        case Kind::corner: return Gesture::cornerTap(startingCorner);
+        case Kind::tap:
+            return Gesture::tap(startingFingers, 1);
+        case Kind::hold:
+            return Gesture::hold(startingFingers);
+        case Kind::corner:
+            return Gesture::cornerTap(startingCorner);
     }
     return current;
 }

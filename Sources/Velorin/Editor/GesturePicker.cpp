@@ -58,12 +58,10 @@ GesturePicker::GesturePicker(QWidget* parent) : QWidget(parent) {
     connect(kind_, &QComboBox::activated, this, [this](int index) {
         pick(GestureChoices::pickingKind(gesture_, GestureChoices::Kind(kind_->itemData(index).toInt())));
     });
-    connect(fingers_, &QComboBox::activated, this, [this](int index) {
-        pick(GestureChoices::pickingFingers(gesture_, fingers_->itemData(index).toInt()));
-    });
-    connect(count_, &QComboBox::activated, this, [this](int index) {
-        pick(GestureChoices::pickingCount(gesture_, count_->itemData(index).toInt()));
-    });
+    connect(fingers_, &QComboBox::activated, this,
+            [this](int index) { pick(GestureChoices::pickingFingers(gesture_, fingers_->itemData(index).toInt())); });
+    connect(count_, &QComboBox::activated, this,
+            [this](int index) { pick(GestureChoices::pickingCount(gesture_, count_->itemData(index).toInt())); });
     connect(corner_, &QComboBox::activated, this, [this](int index) {
         pick(GestureChoices::pickingCorner(gesture_, Gesture::Corner(corner_->itemData(index).toInt())));
     });
@@ -91,10 +89,17 @@ void GesturePicker::showGesture() {
     bool showsFingers = false, showsCount = false, showsCorner = false;
     for (const auto& slot : GestureChoices::detailMenus(kind)) {
         switch (slot.menu) {
-            case GestureChoices::Menu::fingers: showsFingers = true; break;
-            case GestureChoices::Menu::count: showsCount = true; break;
-            case GestureChoices::Menu::corner: showsCorner = true; break;
-            case GestureChoices::Menu::kind: break;
+            case GestureChoices::Menu::fingers:
+                showsFingers = true;
+                break;
+            case GestureChoices::Menu::count:
+                showsCount = true;
+                break;
+            case GestureChoices::Menu::corner:
+                showsCorner = true;
+                break;
+            case GestureChoices::Menu::kind:
+                break;
         }
     }
     if (auto n = GestureChoices::fingers(gesture_)) select(fingers_, *n, GestureChoices::fingerText(*n));

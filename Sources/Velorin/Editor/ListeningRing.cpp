@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/EffectsOverlay.h"
 #include "Velorin/Design/Motion/Fade.h"

@@ -15,9 +15,9 @@ namespace velorin {
 class ListeningRing : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double side = 22;           // points
-    static constexpr double dotSide = 8;         // points
-    static constexpr double lineWidth = 2;       // points
+    static constexpr double side = 22;      // points
+    static constexpr double dotSide = 8;    // points
+    static constexpr double lineWidth = 2;  // points
     static constexpr double periodSeconds = 1.2;
     static constexpr double ringDelaySeconds = 0.6;  // the second ring runs half a period behind
     static constexpr double restingScale = 0.6;

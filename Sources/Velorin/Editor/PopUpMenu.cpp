@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
@@ -42,8 +42,10 @@ void PopUpMenu::showPopup() {
     // The list opens in the appearance the face is drawn in.
     const ColorEnvironment env = colorEnvironmentFor(this);
     QPalette palette = view()->palette();
-    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button}) palette.setColor(role, Theme::warmWhite.resolve(env));
-    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) palette.setColor(role, Theme::ink.resolve(env));
+    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        palette.setColor(role, Theme::warmWhite.resolve(env));
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, Theme::ink.resolve(env));
     palette.setColor(QPalette::Highlight, Theme::honey.resolve(env));
     palette.setColor(QPalette::HighlightedText, Theme::onAccent.resolve(env));
     view()->setPalette(palette);

@@ -14,11 +14,11 @@ class PopUpMenu : public QComboBox {
     Q_OBJECT
 public:
     static constexpr double fontPoints = 13;
-    static constexpr double faceHeight = 24;       // points
-    static constexpr double radius = 7;         // points
-    static constexpr double textInset = 10;     // points, before the text
+    static constexpr double faceHeight = 24;  // points
+    static constexpr double radius = 7;       // points
+    static constexpr double textInset = 10;   // points, before the text
     static constexpr double chevronPoints = 14;
-    static constexpr double chevronInset = 6;   // points, after the chevron
+    static constexpr double chevronInset = 6;  // points, after the chevron
 
     explicit PopUpMenu(QWidget* parent = nullptr);
 

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {

@@ -20,7 +20,7 @@ public:
     static constexpr double fontPoints = 13;
     static constexpr double inset = 2;               // points between the track and a segment
     static constexpr double horizontalPadding = 12;  // points, each side of a segment's text
-    static constexpr double trackHeight = 26;            // points
+    static constexpr double trackHeight = 26;        // points
 
     explicit SegmentedChoice(QWidget* parent = nullptr);
 

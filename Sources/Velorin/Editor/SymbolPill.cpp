@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

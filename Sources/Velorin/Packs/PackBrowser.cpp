@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-
 namespace velorin {
 
 namespace {
@@ -39,9 +38,8 @@ bool PackBrowser::shown(const Pack& pack) const {
     if (pack.apps.empty()) return true;
     if (config_.isPackEnabled(pack.id)) return true;
     if (filter_.kept.contains(pack.id)) return true;
-    return std::any_of(pack.apps.begin(), pack.apps.end(), [this](const std::string& app) {
-        return apps_.isInstalled(app);
-    });
+    return std::any_of(pack.apps.begin(), pack.apps.end(),
+                       [this](const std::string& app) { return apps_.isInstalled(app); });
 }
 
 bool PackBrowser::matches(const Pack& pack) const {
@@ -97,10 +95,10 @@ std::vector<PackTab> PackBrowser::tabs() const {
     tabs.push_back({std::string(PackFilter::mineTab), "Mine", mine});
     for (Pack::Category category : allCases<Pack::Category>()) {
         const auto& all = PackCatalog::all();
-        const bool offered = std::any_of(all.begin(), all.end(), [&](const Pack& pack) {
-            return pack.category == category && shown(pack);
-        });
-        if (offered) tabs.push_back({std::string(rawValue(category)), std::string(Pack::title(category)), std::nullopt});
+        const bool offered = std::any_of(all.begin(), all.end(),
+                                         [&](const Pack& pack) { return pack.category == category && shown(pack); });
+        if (offered)
+            tabs.push_back({std::string(rawValue(category)), std::string(Pack::title(category)), std::nullopt});
     }
     return tabs;
 }

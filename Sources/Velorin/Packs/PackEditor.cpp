@@ -8,10 +8,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -21,20 +21,20 @@
 #include <memory>
 
 #include "Velorin/App/AppLookups.h"
+#include "Velorin/App/DisplayNames.h"
+#include "Velorin/Design/Controls/GlassCard.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Controls/GlassCard.h"
-#include "Velorin/Design/PackVisuals/PackStyle.h"
-#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
-#include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/Presence.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -229,8 +229,8 @@ public:
         symbol_ = std::string(symbol(binding.gesture));
         gesture_->setText(qs(displayName(binding.gesture)));
         fullAction_ = qs(displayName(binding.action));
-        action_->setText(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
-                                                                            std::max(40, action_->width())));
+        action_->setText(
+            QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight, std::max(40, action_->width())));
         badge_->update();
         arrow_->update();
     }
@@ -262,8 +262,8 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        action_->setText(QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight,
-                                                                            std::max(40, action_->width())));
+        action_->setText(
+            QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight, std::max(40, action_->width())));
     }
 
 private:
@@ -361,7 +361,8 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     cardColumn->addWidget(summary_->parentWidget());
     auto* colours = new QHBoxLayout;
     colours->setSpacing(8);
-    colours->addWidget(new ThemedText(QStringLiteral("Colour"), Fonts::system(12, QFont::DemiBold), Theme::inkMuted, card));
+    colours->addWidget(
+        new ThemedText(QStringLiteral("Colour"), Fonts::system(12, QFont::DemiBold), Theme::inkMuted, card));
     for (std::uint32_t rgb : PackEditorModel::swatches) {
         auto* swatch = new Swatch(rgb, card);
         connect(swatch, &QAbstractButton::clicked, this, [this, rgb] {
@@ -391,7 +392,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     shortcutsColumn->setContentsMargins(0, 0, 0, 0);
     shortcutsColumn->setSpacing(8);
     empty_ = new ThemedText(QStringLiteral("No shortcuts yet. Add the first one."), Fonts::system(12), Theme::inkMuted,
-                             shortcuts);
+                            shortcuts);
     empty_->setObjectName(QStringLiteral("packEditor.noShortcuts"));
     shortcutsColumn->addWidget(empty_);
     rowsHost_ = new QWidget(shortcuts);

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 

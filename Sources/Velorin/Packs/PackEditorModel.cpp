@@ -53,13 +53,14 @@ bool PackEditorModel::editingIsNew() const {
 }
 
 void PackEditorModel::addShortcut() {
-    editing_ = Binding{Uuid::generate(), Gesture::tap(3, 1),
-                       Action::keystroke(KeyCombo(keyN, KeyCombo::Modifiers::command)), true, draft_.apps,
-                       std::nullopt};
+    editing_ = Binding{
+        Uuid::generate(), Gesture::tap(3, 1), Action::keystroke(KeyCombo(keyN, KeyCombo::Modifiers::command)), true,
+        draft_.apps,      std::nullopt};
 }
 
 void PackEditorModel::editShortcut(const Uuid& id) {
-    auto it = std::find_if(draft_.bindings.begin(), draft_.bindings.end(), [&](const Binding& b) { return b.id == id; });
+    auto it =
+        std::find_if(draft_.bindings.begin(), draft_.bindings.end(), [&](const Binding& b) { return b.id == id; });
     if (it != draft_.bindings.end()) editing_ = *it;
 }
 

@@ -86,7 +86,10 @@ public:
 
     // ---- Results; save() requires canSave().
     PackEditorResult save() const { return PackEditorResult::save(finished()); }
-    PackEditorResult remove() { confirmDelete_ = false; return PackEditorResult::remove(draft_.id); }
+    PackEditorResult remove() {
+        confirmDelete_ = false;
+        return PackEditorResult::remove(draft_.id);
+    }
     static PackEditorResult cancel() { return PackEditorResult::cancel(); }
 
     // White space and line breaks trimmed from both ends.

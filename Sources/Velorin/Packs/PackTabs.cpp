@@ -7,10 +7,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {
@@ -108,16 +108,18 @@ void PackTabButton::paintEvent(QPaintEvent*) {
     }
 }
 
-
-
 // ---- PackTabStrip
 
 PackTabStrip::PackTabStrip(QWidget* parent)
-    : QWidget(parent), pill_(QRectF(), [this] {
-          pillAnchor_->setGeometry(pill_.value().toAlignedRect());
-          update();
-      }),
-      pillAnchor_(new QWidget(this)), liquid_(this, pillLevel), display_([this] { update(); }) {
+    : QWidget(parent),
+      pill_(QRectF(),
+            [this] {
+                pillAnchor_->setGeometry(pill_.value().toAlignedRect());
+                update();
+            }),
+      pillAnchor_(new QWidget(this)),
+      liquid_(this, pillLevel),
+      display_([this] { update(); }) {
     setObjectName("packTabs.strip");
     pillAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     pillAnchor_->lower();

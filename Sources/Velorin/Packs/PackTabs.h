@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/LiquidMotion.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Packs/PackBrowser.h"
 
 namespace velorin {

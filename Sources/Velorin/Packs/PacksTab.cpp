@@ -12,18 +12,18 @@
 #include "Platform/Platform.h"
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/CardGrid.h"
 #include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/SearchField.h"
-#include "Velorin/App/PermissionBanner.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -108,7 +108,8 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
     morePresence_ = std::make_unique<Presence>(more_, PresenceStyle{});
 
     auto* footer = new ThemedText(
-        QStringLiteral("Your own shortcuts beat packs, and shortcuts for the app in front beat ones that work everywhere."),
+        QStringLiteral(
+            "Your own shortcuts beat packs, and shortcuts for the app in front beat ones that work everywhere."),
         Fonts::system(11.5, QFont::Medium), Theme::ink.opacity(0.78), page);
     footer->setObjectName(QStringLiteral("packsTab.footer"));
     footer->setSymbol(std::string("arrow.up.arrow.down"));
@@ -251,17 +252,15 @@ void PacksTab::refresh() {
 
     nothingOn_->setVisible(browser.showsNothingOn(visible));
     const bool more = browser.showsMoreButton();
-    if (more)
-        more_->setText(QStringLiteral("Show %1 more packs for apps you don't have").arg(browser.hiddenCount()));
+    if (more) more_->setText(QStringLiteral("Show %1 more packs for apps you don't have").arg(browser.hiddenCount()));
     setPresent(more_, *morePresence_, more,
                built_ && isVisible() ? std::optional(Animation::spring(Theme::snappy)) : std::nullopt);
     built_ = true;
 }
 
-
 PackCard* PacksTab::card(const std::string& packId) const {
-    auto it = std::find_if(order_.begin(), order_.end(),
-                           [&](const PackCard* c) { return c->state().pack.id == packId; });
+    auto it =
+        std::find_if(order_.begin(), order_.end(), [&](const PackCard* c) { return c->state().pack.id == packId; });
     return it == order_.end() ? nullptr : *it;
 }
 
@@ -274,16 +273,19 @@ void PacksTab::openEditor(const Pack& pack) {
     const auto& custom = model_.config().customPacks;
     const bool isNew = std::none_of(custom.begin(), custom.end(), [&](const Pack& p) { return p.id == pack.id; });
     PackEditorParts parts{parts_.shortcutEditor, parts_.directory, lookup_};
-    auto* editor = new PackEditor(model_, pack, isNew, [this, isNew](PackEditorResult result) {
-        if (result.kind == PackEditorResult::Kind::save && result.pack && isNew) {
-            // A new pack is switched on, last in precedence.
-            const std::string id = result.pack->id;
-            write([&](AppConfig& c) { c.savePack(*result.pack); });
-            write([&](AppConfig& c) { c.setPack(id, true); });
-            result = PackEditorResult::cancel();
-        }
-        finishEditing(result);
-    }, std::move(parts));
+    auto* editor = new PackEditor(
+        model_, pack, isNew,
+        [this, isNew](PackEditorResult result) {
+            if (result.kind == PackEditorResult::Kind::save && result.pack && isNew) {
+                // A new pack is switched on, last in precedence.
+                const std::string id = result.pack->id;
+                write([&](AppConfig& c) { c.savePack(*result.pack); });
+                write([&](AppConfig& c) { c.setPack(id, true); });
+                result = PackEditorResult::cancel();
+            }
+            finishEditing(result);
+        },
+        std::move(parts));
     editor_ = editor;
     Overlays::present(this, editor, [this] {
         if (editor_) editor_->cancel();

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "Config/AppConfig.h"
-#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/App/Observations.h"
-#include "Velorin/Packs/AppDirectory.h"
-#include "Velorin/Packs/PackBrowser.h"
-#include "Velorin/Packs/Card/PackCard.h"
-#include "Velorin/Packs/PackEditor.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/QueuedRefresh.h"
+#include "Velorin/Packs/AppDirectory.h"
+#include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/PackBrowser.h"
+#include "Velorin/Packs/PackEditor.h"
 
 class QScrollArea;
 

@@ -11,15 +11,15 @@
 
 #include <cmath>
 
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Effects/PixelBurst.h"
-#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/Art/PackArtLayout.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {

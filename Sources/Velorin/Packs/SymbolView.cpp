@@ -9,8 +9,9 @@
 namespace velorin {
 
 SymbolView::SymbolView(std::string symbol, double points, ThemeColor color, double side, QWidget* parent)
-    : QWidget(parent), symbol_(std::move(symbol)), points_(points), color_(color), side_(side),
-      display_([this] { update(); }) {
+    : QWidget(parent), symbol_(std::move(symbol)), points_(points), color_(color), side_(side), display_([this] {
+          update();
+      }) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

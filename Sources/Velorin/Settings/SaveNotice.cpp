@@ -89,8 +89,8 @@ void SaveNotice::paintEvent(QPaintEvent*) {
     painter.fillPath(capsule, Theme::warmWhite.opacity(0.45).resolve(environment));
 
     const QColor ink = Theme::ink.resolve(environment);
-    const QRectF content = QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                                   -verticalPadding);
+    const QRectF content =
+        QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QRectF symbolRect(content.left(), content.center().y() - fontPixels / 2, fontPixels, fontPixels);
     Symbols::draw(painter, symbolRect, "exclamationmark.triangle.fill", ink, fontPixels);
     painter.setFont(noticeFont());

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -1,9 +1,9 @@
 #include "Velorin/Settings/SettingsContent.h"
 
 #include "Velorin/Design/Water/WaterLayer.h"
+#include "Velorin/Editor/Studio/GestureStudio.h"
 #include "Velorin/Packs/PacksTab.h"
 #include "Velorin/Settings/About/AboutTab.h"
-#include "Velorin/Editor/Studio/GestureStudio.h"
 #include "Velorin/Settings/General/GeneralTab.h"
 #include "Velorin/Settings/Sensitivity/SensitivityTab.h"
 #include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
@@ -17,9 +17,13 @@ SettingsContent SettingsContent::standard() {
     content.tabs[SettingsTab::sensitivity] = [](AppModel& model, QWidget* parent) {
         return new SensitivityTab(model, parent);
     };
-    content.tabs[SettingsTab::trackpad] = [](AppModel& model, QWidget* parent) { return new TrackpadTab(model, parent); };
+    content.tabs[SettingsTab::trackpad] = [](AppModel& model, QWidget* parent) {
+        return new TrackpadTab(model, parent);
+    };
     content.tabs[SettingsTab::general] = [](AppModel& model, QWidget* parent) { return new GeneralTab(model, parent); };
-    content.tabs[SettingsTab::shortcuts] = [](AppModel& model, QWidget* parent) { return new ShortcutsTab(model, parent); };
+    content.tabs[SettingsTab::shortcuts] = [](AppModel& model, QWidget* parent) {
+        return new ShortcutsTab(model, parent);
+    };
     content.studio = [](AppModel& model, std::function<void()> done, QWidget* parent) {
         return new GestureStudio(model, std::nullopt, std::move(done), parent);
     };

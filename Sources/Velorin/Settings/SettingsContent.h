@@ -24,8 +24,8 @@
 #include <functional>
 #include <map>
 
-#include "Velorin/Design/Water/WaterInput.h"
 #include "Velorin/App/SettingsTab.h"
+#include "Velorin/Design/Water/WaterInput.h"
 
 namespace velorin {
 

@@ -7,13 +7,13 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Motion/LiquidTab.h"
+#include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/Design/Controls/TabBar.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Motion/LiquidTab.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/SaveNotice.h"
 #include "Velorin/Settings/SeeThroughPreference.h"
-#include "Velorin/App/SettingsWindowWidget.h"
-#include "Velorin/Design/Layers/SheetHost.h"
 
 namespace velorin {
 
@@ -129,12 +129,18 @@ private:
 
 QString tabName(SettingsTab tab) {
     switch (tab) {
-        case SettingsTab::packs: return "packs";
-        case SettingsTab::shortcuts: return "shortcuts";
-        case SettingsTab::sensitivity: return "sensitivity";
-        case SettingsTab::trackpad: return "trackpad";
-        case SettingsTab::general: return "general";
-        case SettingsTab::about: return "about";
+        case SettingsTab::packs:
+            return "packs";
+        case SettingsTab::shortcuts:
+            return "shortcuts";
+        case SettingsTab::sensitivity:
+            return "sensitivity";
+        case SettingsTab::trackpad:
+            return "trackpad";
+        case SettingsTab::general:
+            return "general";
+        case SettingsTab::about:
+            return "about";
     }
     return {};
 }

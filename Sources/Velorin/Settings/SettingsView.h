@@ -14,12 +14,12 @@
 
 #include <optional>
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/App/SettingsTab.h"
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/WindowLayers.h"
-#include "Velorin/App/SettingsTab.h"
 
 namespace velorin {
 

@@ -8,8 +8,8 @@
 
 #include "Config/AppConfig.h"
 #include "Engine/Engine.h"
-#include "Velorin/Design/Water/WaterInput.h"
 #include "Velorin/App/SettingsTab.h"
+#include "Velorin/Design/Water/WaterInput.h"
 
 namespace velorin {
 

@@ -1,8 +1,8 @@
 #include "Platform/Linux/Apps/AppIdentity.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 namespace velorin::linux_platform {
@@ -108,8 +108,8 @@ constexpr std::pair<std::string_view, std::string_view> counterparts[] = {
 // The macOS identifiers of terminal emulators: the apps where command is
 // pressed as Ctrl+Shift.
 constexpr std::string_view terminalIdentifiers[] = {
-    terminalApp,           "com.googlecode.iterm2",  "com.mitchellh.ghostty", "dev.warp.Warp-Stable",
-    "net.kovidgoyal.kitty", "org.alacritty",         "com.github.wez.wezterm",
+    terminalApp,     "com.googlecode.iterm2",  "com.mitchellh.ghostty", "dev.warp.Warp-Stable", "net.kovidgoyal.kitty",
+    "org.alacritty", "com.github.wez.wezterm",
 };
 
 std::string lower(std::string_view s) {
@@ -160,8 +160,8 @@ const DesktopEntry* entryForWindowClass(const std::vector<DesktopEntry>& entries
     }
     for (const auto& e : entries) {
         const auto dot = e.id.rfind('.');
-        const std::string_view last = dot == std::string::npos ? std::string_view(e.id)
-                                                               : std::string_view(e.id).substr(dot + 1);
+        const std::string_view last =
+            dot == std::string::npos ? std::string_view(e.id) : std::string_view(e.id).substr(dot + 1);
         for (std::string_view name : {windowClass, instance}) {
             if (!name.empty() && (equalsIgnoringCase(e.id, name) || equalsIgnoringCase(last, name))) return &e;
         }

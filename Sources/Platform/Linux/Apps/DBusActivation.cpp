@@ -1,6 +1,5 @@
 #include "Platform/Linux/Apps/DBusActivation.h"
 
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -35,8 +34,10 @@ std::optional<std::string> applicationBusName(const std::string& id) {
 std::string applicationObjectPath(const std::string& busName) {
     std::string path = "/" + busName;
     for (char& c : path) {
-        if (c == '.') c = '/';
-        else if (c == '-') c = '_';
+        if (c == '.')
+            c = '/';
+        else if (c == '-')
+            c = '_';
     }
     return path;
 }
@@ -70,7 +71,8 @@ public:
         call << platformData;
         if (!bus_.isConnected()) {
             // No bus: the answer is known, and comes on a later turn all the same.
-            QMetaObject::invokeMethod(context_.get(), [answered] { answered(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context_.get(), [answered] { answered(false); }, Qt::QueuedConnection);
             return;
         }
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), context_.get());

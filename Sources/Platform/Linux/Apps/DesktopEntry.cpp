@@ -25,11 +25,21 @@ std::string unescapeValue(std::string_view v) {
         if (v[i] == '\\' && i + 1 < v.size()) {
             const char c = v[++i];
             switch (c) {
-                case 's': out += ' '; break;
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case '\\': out += '\\'; break;
+                case 's':
+                    out += ' ';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
                 default:
                     out += '\\';
                     out += c;
@@ -80,22 +90,36 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         const std::string value = unescapeValue(trim(line.substr(eq + 1)));
-        if (key == "Type") type = value;
-        else if (key == "Name") entry.name = value;
+        if (key == "Type")
+            type = value;
+        else if (key == "Name")
+            entry.name = value;
         else if (key.starts_with("Name[") && key.ends_with("]") && key.size() > 6)
             entry.localizedNames.emplace_back(key.substr(5, key.size() - 6), value);
-        else if (key == "Exec") entry.exec = value;
-        else if (key == "Icon") entry.icon = value;
-        else if (key == "StartupWMClass") entry.startupWMClass = value;
-        else if (key == "NoDisplay") entry.hidden = isTrue(value);
-        else if (key == "Hidden") entry.deleted = isTrue(value);
-        else if (key == "X-GNOME-Autostart-enabled") entry.autostartOff = value == "false";
-        else if (key == "Categories") entry.terminalEmulator = hasListItem(value, "TerminalEmulator");
-        else if (key == "TryExec") entry.tryExec = value;
-        else if (key == "Path") entry.workingDirectory = value;
-        else if (key == "Terminal") entry.terminal = isTrue(value);
-        else if (key == "DBusActivatable") entry.dbusActivatable = isTrue(value);
-        else if (key == "StartupNotify") entry.startupNotify = isTrue(value);
+        else if (key == "Exec")
+            entry.exec = value;
+        else if (key == "Icon")
+            entry.icon = value;
+        else if (key == "StartupWMClass")
+            entry.startupWMClass = value;
+        else if (key == "NoDisplay")
+            entry.hidden = isTrue(value);
+        else if (key == "Hidden")
+            entry.deleted = isTrue(value);
+        else if (key == "X-GNOME-Autostart-enabled")
+            entry.autostartOff = value == "false";
+        else if (key == "Categories")
+            entry.terminalEmulator = hasListItem(value, "TerminalEmulator");
+        else if (key == "TryExec")
+            entry.tryExec = value;
+        else if (key == "Path")
+            entry.workingDirectory = value;
+        else if (key == "Terminal")
+            entry.terminal = isTrue(value);
+        else if (key == "DBusActivatable")
+            entry.dbusActivatable = isTrue(value);
+        else if (key == "StartupNotify")
+            entry.startupNotify = isTrue(value);
     }
     if (!sawGroup || type != "Application") return std::nullopt;
     return entry;
@@ -149,7 +173,8 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec, con
         if (quoted) {
             if (c == '"') {
                 quoted = false;
-            } else if (c == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+            } else if (c == '\\' && i + 1 < exec.size() &&
+                       std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
                 current += exec[++i];
                 onlyFieldCodes = false;
             } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
@@ -181,7 +206,8 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec, con
                 onlyFieldCodes = false;
             } else if (code == 'i') {
                 // Two arguments of their own, and only as a word of its own.
-                const bool alone = current.empty() && (i + 1 == exec.size() || exec[i + 1] == ' ' || exec[i + 1] == '\t');
+                const bool alone =
+                    current.empty() && (i + 1 == exec.size() || exec[i + 1] == ' ' || exec[i + 1] == '\t');
                 if (alone && !values.icon.empty()) {
                     args.push_back("--icon");
                     args.push_back(values.icon);
@@ -271,12 +297,17 @@ std::optional<EntryLaunch> entryLaunch(const DesktopEntry& entry, const std::vec
         // The terminal emulators and how each takes the command to run, the
         // desktop's own choice first.
         static const std::pair<const char*, const char*> terminals[] = {
-            {"xdg-terminal-exec", nullptr}, {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"},
-            {"konsole", "-e"},              {"xfce4-terminal", "-x"},      {"kitty", nullptr},
-            {"alacritty", "-e"},            {"xterm", "-e"},
+            {"xdg-terminal-exec", nullptr},
+            {"x-terminal-emulator", "-e"},
+            {"gnome-terminal", "--"},
+            {"konsole", "-e"},
+            {"xfce4-terminal", "-x"},
+            {"kitty", nullptr},
+            {"alacritty", "-e"},
+            {"xterm", "-e"},
         };
-        const auto found = std::find_if(std::begin(terminals), std::end(terminals),
-                                        [&](const auto& t) { return installed(t.first); });
+        const auto found =
+            std::find_if(std::begin(terminals), std::end(terminals), [&](const auto& t) { return installed(t.first); });
         if (found == std::end(terminals)) return std::nullopt;
         launch.program = found->first;
         if (found->second) launch.arguments.push_back(found->second);

@@ -21,12 +21,12 @@ struct DesktopEntry {
     bool hidden = false;   // NoDisplay: installed, but not listed
     bool deleted = false;  // Hidden: the user removed it, which also hides the same id further down
     bool autostartOff = false;
-    bool terminalEmulator = false;  // Categories= holds TerminalEmulator
-    std::string tryExec{};          // a program that must be installed for the entry to count
-    std::string workingDirectory{}; // Path=: the folder the program starts in
-    bool terminal = false;          // Terminal=true: runs inside a terminal emulator
-    bool dbusActivatable = false;   // DBusActivatable=true: started over D-Bus under its id
-    bool startupNotify = false;     // StartupNotify=true: the app ends its launch feedback itself
+    bool terminalEmulator = false;   // Categories= holds TerminalEmulator
+    std::string tryExec{};           // a program that must be installed for the entry to count
+    std::string workingDirectory{};  // Path=: the folder the program starts in
+    bool terminal = false;           // Terminal=true: runs inside a terminal emulator
+    bool dbusActivatable = false;    // DBusActivatable=true: started over D-Bus under its id
+    bool startupNotify = false;      // StartupNotify=true: the app ends its launch feedback itself
     // Name[locale]= values: the locale as the key writes it ("de", "pt_BR", "sr@latin") and its name.
     std::vector<std::pair<std::string, std::string>> localizedNames{};
     bool operator==(const DesktopEntry&) const = default;

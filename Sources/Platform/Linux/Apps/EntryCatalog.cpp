@@ -108,7 +108,8 @@ bool EntryCatalog::takeChanges(int timeoutMs) {
             if (watch.awaited.count(std::string(name))) changed = true;
             // Entries and folders of entries; an editor's or installer's
             // temporary files are not, until they are renamed into place.
-            if (watch.folder && ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_ISDIR)) || endsWith(name, ".desktop"))) {
+            if (watch.folder &&
+                ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_ISDIR)) || endsWith(name, ".desktop"))) {
                 changed = true;
             }
         }
@@ -132,7 +133,8 @@ std::map<std::string, EntryCatalog::Watch> EntryCatalog::wantedWatches() const {
         // for them alone): the nearest folder on its way that is, for the
         // next name toward it.
         fs::path missing = fs::path(folder).lexically_normal();
-        while (missing.has_relative_path() && !fs::is_directory(missing.parent_path(), ec)) missing = missing.parent_path();
+        while (missing.has_relative_path() && !fs::is_directory(missing.parent_path(), ec))
+            missing = missing.parent_path();
         if (missing.has_relative_path() && missing.has_filename()) {
             wanted[missing.parent_path().string()].awaited.insert(missing.filename().string());
         }

@@ -41,8 +41,10 @@ std::string startupId(unsigned launch, std::uint32_t serverTime) {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
     std::string name = host;
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '"' || c == '\\'; }, '_');
-    return "velorin-" + (name.empty() ? std::string() : name + "-") + std::to_string(getpid()) + "-" + std::to_string(launch) + "_TIME" + std::to_string(serverTime);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ' ' || c == '"' || c == '\\'; }, '_');
+    return "velorin-" + (name.empty() ? std::string() : name + "-") + std::to_string(getpid()) + "-" +
+           std::to_string(launch) + "_TIME" + std::to_string(serverTime);
 }
 
 }  // namespace velorin::linux_platform

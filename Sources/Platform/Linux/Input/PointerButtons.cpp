@@ -20,10 +20,14 @@ std::uint32_t bit(MouseButton b) { return 1u << static_cast<std::uint32_t>(b); }
 
 std::optional<MouseButton> buttonFor(int code) {
     switch (code) {
-        case BTN_LEFT: return MouseButton::left;
-        case BTN_RIGHT: return MouseButton::right;
-        case BTN_MIDDLE: return MouseButton::center;
-        default: return std::nullopt;
+        case BTN_LEFT:
+            return MouseButton::left;
+        case BTN_RIGHT:
+            return MouseButton::right;
+        case BTN_MIDDLE:
+            return MouseButton::center;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -58,8 +58,8 @@ std::vector<std::string> unreadableTouchpads(const std::string& sysClassInput, c
         const std::string name = entry.path().filename().string();
         if (name.rfind("event", 0) != 0) continue;
         const fs::path device = entry.path() / "device";
-        if (!isTouchpadCapabilities(contents(device / "capabilities" / "abs"), contents(device / "capabilities" / "key"),
-                                    contents(device / "properties"))) {
+        if (!isTouchpadCapabilities(contents(device / "capabilities" / "abs"),
+                                    contents(device / "capabilities" / "key"), contents(device / "properties"))) {
             continue;
         }
         const std::string node = (fs::path(devInput) / name).string();

@@ -92,8 +92,7 @@ KeyStyle keyStyle(const std::optional<std::string>& bundleIdentifier) {
     return bundleIdentifier && isTerminalIdentifier(*bundleIdentifier) ? KeyStyle::terminal : KeyStyle::ordinary;
 }
 
-std::optional<LinuxCombination> desktopShortcut(std::uint16_t macVirtualKey, std::uint64_t flags,
-                                                DesktopKind desktop) {
+std::optional<LinuxCombination> desktopShortcut(std::uint16_t macVirtualKey, std::uint64_t flags, DesktopKind desktop) {
     if (desktop == DesktopKind::other) return std::nullopt;
     const std::uint64_t modifiers = flags & modifierFlags;
     for (const auto& s : systemShortcuts()) {

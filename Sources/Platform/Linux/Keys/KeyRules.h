@@ -43,7 +43,6 @@ std::optional<LinuxCombination> linuxCombination(std::uint16_t macVirtualKey, st
 
 // The desktop's own shortcut for a system combination of macOS, absent when
 // the combination is not one or the desktop is not known.
-std::optional<LinuxCombination> desktopShortcut(std::uint16_t macVirtualKey, std::uint64_t flags,
-                                                DesktopKind desktop);
+std::optional<LinuxCombination> desktopShortcut(std::uint16_t macVirtualKey, std::uint64_t flags, DesktopKind desktop);
 
 }  // namespace velorin::linux_platform

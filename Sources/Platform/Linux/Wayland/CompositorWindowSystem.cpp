@@ -162,7 +162,8 @@ void CompositorWindowSystem::refused(std::uint64_t serial) {
 }
 
 bool CompositorWindowSystem::placing(std::uint64_t serial) const {
-    return std::any_of(watches_.begin(), watches_.end(), [&](const auto& w) { return w.second.placement.serial == serial; });
+    return std::any_of(watches_.begin(), watches_.end(),
+                       [&](const auto& w) { return w.second.placement.serial == serial; });
 }
 
 void CompositorWindowSystem::settle(const std::string& key, std::uint64_t serial, int check) {
@@ -240,7 +241,8 @@ void CompositorWindowSystem::update(std::vector<CompositorWindow> windows, std::
     known_ = true;
     // Handles of windows that closed are not needed again.
     for (auto it = handles_.begin(); it != handles_.end();) {
-        const bool open = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.key == it->first; });
+        const bool open =
+            std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.key == it->first; });
         if (open) {
             ++it;
             continue;
@@ -254,7 +256,8 @@ void CompositorWindowSystem::update(std::vector<CompositorWindow> windows, std::
 
 void CompositorWindowSystem::updateActive(std::optional<std::string> activeKey) {
     if (!known_) return;
-    if (activeKey && std::none_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.key == *activeKey; })) {
+    if (activeKey &&
+        std::none_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.key == *activeKey; })) {
         return;
     }
     update(windows_, std::move(activeKey));

@@ -24,15 +24,21 @@ void EventSocket::open() {
     QLocalSocket* socket = socket_.get();
     // Queued, as the others: a connection can be made, or fail, inside
     // connectToServer, before the owner is ready to hear of it.
-    QObject::connect(socket, &QLocalSocket::connected, socket, [this] {
-        if (handlers_.connected) handlers_.connected();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QLocalSocket::connected, socket,
+        [this] {
+            if (handlers_.connected) handlers_.connected();
+        },
+        Qt::QueuedConnection);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
         const QByteArray bytes = socket->readAll();
-        if (handlers_.received) handlers_.received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (handlers_.received)
+            handlers_.received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { close(); }, Qt::QueuedConnection);
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [this] { close(); }, Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QLocalSocket::disconnected, socket, [this] { close(); }, Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QLocalSocket::errorOccurred, socket, [this] { close(); }, Qt::QueuedConnection);
     socket->connectToServer(QString::fromStdString(path_));
 }
 

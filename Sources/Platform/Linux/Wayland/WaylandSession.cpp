@@ -62,7 +62,8 @@ SessionDesktop sessionDesktop() {
 std::shared_ptr<WindowSystem> makeWaylandWindowSystem(SessionDesktop desktop) {
     const char* sway = std::getenv("SWAYSOCK");
     switch (desktop) {
-        case SessionDesktop::sway: return std::make_shared<SwayWindowSystem>(sway ? sway : "");
+        case SessionDesktop::sway:
+            return std::make_shared<SwayWindowSystem>(sway ? sway : "");
         case SessionDesktop::hyprland: {
             const char* runtime = std::getenv("XDG_RUNTIME_DIR");
             const char* signature = std::getenv("HYPRLAND_INSTANCE_SIGNATURE");
@@ -75,9 +76,11 @@ std::shared_ptr<WindowSystem> makeWaylandWindowSystem(SessionDesktop desktop) {
             return std::make_shared<KWinWindowSystem>(QDBusConnection::sessionBus(),
                                                       folder + "/velorin-kwin-" + std::to_string(getpid()) + ".js");
         }
-        case SessionDesktop::gnomeShell: return std::make_shared<GnomeShellWindowSystem>(QDBusConnection::sessionBus());
+        case SessionDesktop::gnomeShell:
+            return std::make_shared<GnomeShellWindowSystem>(QDBusConnection::sessionBus());
         case SessionDesktop::x11:
-        case SessionDesktop::otherWayland: break;
+        case SessionDesktop::otherWayland:
+            break;
     }
     // A desktop without a way to learn of its windows: nothing is connected.
     return std::make_shared<X11WindowSystem>(std::make_shared<X11Desktop>(""));

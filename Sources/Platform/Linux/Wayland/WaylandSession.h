@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/WindowSystem.h"
+#include "Platform/Linux/X11/DesktopGeometry.h"
 
 namespace velorin::linux_platform {
 

@@ -88,10 +88,10 @@ Size constrainedClientSize(Size r, const SizeHints& h) {
         if (!s) return std::nullopt;
         return width ? s->width : s->height;
     };
-    return {constrained(r.width, part(h.minimum, true), part(h.maximum, true), part(h.base, true),
-                        part(h.increment, true)),
-            constrained(r.height, part(h.minimum, false), part(h.maximum, false), part(h.base, false),
-                        part(h.increment, false))};
+    return {
+        constrained(r.width, part(h.minimum, true), part(h.maximum, true), part(h.base, true), part(h.increment, true)),
+        constrained(r.height, part(h.minimum, false), part(h.maximum, false), part(h.base, false),
+                    part(h.increment, false))};
 }
 
 }  // namespace velorin::linux_platform

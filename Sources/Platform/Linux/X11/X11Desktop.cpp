@@ -57,8 +57,7 @@ FrameEdges edgesReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
     Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(c, cookie, nullptr)};
     if (!r.p || r.p->format != 32 || xcb_get_property_value_length(r.p) < 16) return {};
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
-    return {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]),
-            static_cast<double>(v[3])};
+    return {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(v[3])};
 }
 
 using SteadyClock = std::chrono::steady_clock;
@@ -169,9 +168,8 @@ std::optional<X11Window> X11Desktop::describe(std::uint32_t window) {
 std::optional<X11Window> X11Desktop::activeWindow() {
     if (!isConnected()) return std::nullopt;
     xcb_window_t active = 0;
-    if (!xcb_ewmh_get_active_window_reply(&state_->ewmh,
-                                          xcb_ewmh_get_active_window(&state_->ewmh, state_->screenNumber), &active,
-                                          nullptr)) {
+    if (!xcb_ewmh_get_active_window_reply(
+            &state_->ewmh, xcb_ewmh_get_active_window(&state_->ewmh, state_->screenNumber), &active, nullptr)) {
         return std::nullopt;
     }
     return describe(active);
@@ -182,8 +180,8 @@ std::vector<X11Window> X11Desktop::clientWindows() {
     if (!isConnected()) return out;
     auto& e = state_->ewmh;
     xcb_ewmh_get_windows_reply_t list;
-    if (!xcb_ewmh_get_client_list_stacking_reply(&e, xcb_ewmh_get_client_list_stacking(&e, state_->screenNumber),
-                                                 &list, nullptr) &&
+    if (!xcb_ewmh_get_client_list_stacking_reply(&e, xcb_ewmh_get_client_list_stacking(&e, state_->screenNumber), &list,
+                                                 nullptr) &&
         !xcb_ewmh_get_client_list_reply(&e, xcb_ewmh_get_client_list(&e, state_->screenNumber), &list, nullptr)) {
         return out;
     }
@@ -223,8 +221,7 @@ std::optional<WindowParts> X11Desktop::parts(std::uint32_t window) {
     const auto geoCookie = xcb_get_geometry(c, window);
     const auto posCookie = xcb_translate_coordinates(c, window, state_->root, 0, 0);
     const auto decoCookie = xcb_ewmh_get_frame_extents(&state_->ewmh, window);
-    const auto shadowCookie =
-        xcb_get_property(c, 0, window, state_->gtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto shadowCookie = xcb_get_property(c, 0, window, state_->gtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4);
     Freed<xcb_get_geometry_reply_t> geo{xcb_get_geometry_reply(c, geoCookie, nullptr)};
     Freed<xcb_translate_coordinates_reply_t> pos{xcb_translate_coordinates_reply(c, posCookie, nullptr)};
     xcb_ewmh_get_extents_reply_t ext{};
@@ -319,13 +316,12 @@ bool X11Desktop::moveFrame(std::uint32_t window, Point topLeft) {
     const Point outer = p->outerOrigin(target);
     // North-west gravity places the outer frame's corner at the given point.
     const auto flags = static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(XCB_EWMH_MOVERESIZE_WINDOW_X |
-                                                                            XCB_EWMH_MOVERESIZE_WINDOW_Y);
+                                                                           XCB_EWMH_MOVERESIZE_WINDOW_Y);
     // The coordinates travel as 32-bit words; negative ones keep their sign.
-    xcb_ewmh_request_moveresize_window(&state_->ewmh, state_->screenNumber, window, XCB_GRAVITY_NORTH_WEST,
-                                       XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
-                                       static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(outer.x))),
-                                       static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(outer.y))), 0,
-                                       0);
+    xcb_ewmh_request_moveresize_window(
+        &state_->ewmh, state_->screenNumber, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(outer.x))),
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(outer.y))), 0, 0);
     xcb_flush(state_->connection);
     return settles(window, before, [&](const Rect& now) { return near(now.origin, target); });
 }
@@ -342,13 +338,13 @@ bool X11Desktop::resizeFrame(std::uint32_t window, Size size) {
     const long h = std::lround(client.height);
     if (w < 1 || h < 1 || w > 32767 || h > 32767) return false;
     const Rect before = p->visibleFrame();
-    const Size expected = p->visibleSize(
-        constrainedClientSize({static_cast<double>(w), static_cast<double>(h)}, sizeHints(window)));
+    const Size expected =
+        p->visibleSize(constrainedClientSize({static_cast<double>(w), static_cast<double>(h)}, sizeHints(window)));
     const auto flags = static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(XCB_EWMH_MOVERESIZE_WINDOW_WIDTH |
-                                                                            XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
+                                                                           XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
     xcb_ewmh_request_moveresize_window(&state_->ewmh, state_->screenNumber, window, XCB_GRAVITY_NORTH_WEST,
-                                       XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags, 0, 0,
-                                       static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+                                       XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags, 0, 0, static_cast<std::uint32_t>(w),
+                                       static_cast<std::uint32_t>(h));
     xcb_flush(state_->connection);
     return settles(window, before, [&](const Rect& now) { return near(now.size, expected); });
 }
@@ -384,8 +380,7 @@ bool X11Desktop::iconify(std::uint32_t window) {
     ev.window = window;
     ev.type = state_->wmChangeState;
     ev.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-    xcb_send_event(c, 0, state_->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, state_->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
     return true;
@@ -518,9 +513,8 @@ std::optional<std::uint32_t> X11Desktop::serverTime() {
 std::optional<std::uint32_t> X11Desktop::currentDesktop() {
     if (!isConnected()) return std::nullopt;
     std::uint32_t desktop = 0;
-    if (!xcb_ewmh_get_current_desktop_reply(&state_->ewmh,
-                                            xcb_ewmh_get_current_desktop(&state_->ewmh, state_->screenNumber),
-                                            &desktop, nullptr)) {
+    if (!xcb_ewmh_get_current_desktop_reply(
+            &state_->ewmh, xcb_ewmh_get_current_desktop(&state_->ewmh, state_->screenNumber), &desktop, nullptr)) {
         return std::nullopt;
     }
     return desktop;

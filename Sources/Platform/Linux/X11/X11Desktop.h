@@ -21,12 +21,12 @@ namespace velorin::linux_platform {
 
 struct X11Window {
     std::uint32_t id = 0;
-    std::int32_t pid = 0;         // 0 when the window does not say
-    std::string instance;         // WM_CLASS instance name
-    std::string windowClass;      // WM_CLASS class name
+    std::int32_t pid = 0;     // 0 when the window does not say
+    std::string instance;     // WM_CLASS instance name
+    std::string windowClass;  // WM_CLASS class name
     std::string title;
-    bool hidden = false;          // _NET_WM_STATE_HIDDEN (iconified)
-    std::string startupId{};      // _NET_STARTUP_ID: the launch it came from
+    bool hidden = false;      // _NET_WM_STATE_HIDDEN (iconified)
+    std::string startupId{};  // _NET_STARTUP_ID: the launch it came from
     bool operator==(const X11Window&) const = default;
 };
 

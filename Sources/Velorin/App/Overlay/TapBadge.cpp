@@ -30,7 +30,6 @@ constexpr double ringEndScale = 1.9;
 constexpr double ringStartOpacity = 0.7;
 const QColor failedColor(255, 149, 0);  // the system's orange
 
-
 QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/App/Observations.h"
 #include "Velorin/App/Overlay/TapOverlay.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/App/Overlay/TapOverlay.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

@@ -65,7 +65,8 @@ bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
     for (const MenuRow& row : rows_) {
-        if (!row.commandKey || key->key() != static_cast<int>(row.commandKey) || row.effect == MenuEffect::none) continue;
+        if (!row.commandKey || key->key() != static_cast<int>(row.commandKey) || row.effect == MenuEffect::none)
+            continue;
         // As choosing the item does: the menu closes, then the effect runs.
         menu_->hide();
         const MenuEffect effect = row.effect;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Platform/ObserverToken.h"
-#include "Velorin/App/Tray/MenuContent.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/App/Tray/MenuContent.h"
 
 class QAction;
 class QMenu;

@@ -100,8 +100,7 @@ void Chip::paintEvent(QPaintEvent*) {
         symbolFont.setWeight(QFont::Bold);
         painter.setFont(symbolFont);
         painter.setPen(ink);
-        painter.drawText(QRectF(x, r.top(), symbolPoints, r.height()), Qt::AlignCenter,
-                         Symbols::text(*systemImage_));
+        painter.drawText(QRectF(x, r.top(), symbolPoints, r.height()), Qt::AlignCenter, Symbols::text(*systemImage_));
         x += symbolPoints + spacing;
     }
     painter.setFont(font());

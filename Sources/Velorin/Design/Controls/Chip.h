@@ -2,8 +2,8 @@
 // A small capsule label: an optional symbol and one line of text (shortened
 // in the middle when it doesn't fit) on a tinted capsule.
 
-#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Paint/Fill.h"
 #include "Velorin/Design/Theme.h"
 
@@ -20,9 +20,9 @@ class Chip : public QWidget {
 public:
     static constexpr double fontPoints = 11;
     static constexpr double symbolPoints = 9;
-    static constexpr double spacing = 4;             // points between symbol and text
-    static constexpr double horizontalPadding = 8;   // points
-    static constexpr double verticalPadding = 3;     // points
+    static constexpr double spacing = 4;            // points between symbol and text
+    static constexpr double horizontalPadding = 8;  // points
+    static constexpr double verticalPadding = 3;    // points
 
     explicit Chip(QWidget* parent = nullptr);
     // `tint` fills the capsule (a colour, or a pack's gradient); `foreground` draws text and symbol.

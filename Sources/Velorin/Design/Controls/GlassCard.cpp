@@ -1,7 +1,7 @@
 #include "Velorin/Design/Controls/GlassCard.h"
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QEnterEvent>

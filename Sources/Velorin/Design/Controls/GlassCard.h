@@ -6,11 +6,11 @@
 // artwork clipped to the card, a rainbow lamp that follows the pointer, two
 // hairline rims and a soft shadow that deepens on hover.
 
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Layers/OverlayShadow.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Paint/Color.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Fill.h"
-#include "Velorin/Design/Layers/OverlayShadow.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -30,17 +30,17 @@ public:
     // Paints the card's artwork into the card's rectangle; the card clips it to its shape.
     using Art = std::function<void(QPainter& painter, const QRectF& card, const ColorEnvironment& environment)>;
 
-    static constexpr double defaultPadding = 16;  // points
-    static constexpr double defaultRadius = 22;   // points
+    static constexpr double defaultPadding = 16;   // points
+    static constexpr double defaultRadius = 22;    // points
     static constexpr double floodInsetRight = 40;  // the flood's centre, points in from the right edge
     static constexpr double floodInsetTop = 28;    // and down from the top
     static constexpr double drainedFloodScale = 0.001;
     static constexpr Spring floodSpring{0.7, 0.8, 0};
     static constexpr double restingShadowOpacity = 0.14;
     static constexpr double hoveringShadowOpacity = 0.26;
-    static constexpr double lampSize = 340;        // points
-    static constexpr double lampRadius = 170;      // points, where the lamp's spot fades out
-    static constexpr double lampTurnPerPoint = 0.6;  // degrees per point of pointer x + y
+    static constexpr double lampSize = 340;           // points
+    static constexpr double lampRadius = 170;         // points, where the lamp's spot fades out
+    static constexpr double lampTurnPerPoint = 0.6;   // degrees per point of pointer x + y
     static constexpr double hoverInDuration = 0.18;   // seconds
     static constexpr double hoverOutDuration = 0.35;  // seconds
 

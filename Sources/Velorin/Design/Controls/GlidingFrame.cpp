@@ -60,7 +60,8 @@ QSize GlidingFrame::minimumSizeHint() const {
 bool GlidingFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_ && event->type() == QEvent::LayoutRequest) {
         // After the content's layout has done its own work.
-        QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { follow(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #include "Velorin/Design/Controls/LiquidSlider.h"
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Layers/EffectsOverlay.h"
 #include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fill.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Shadow.h"
@@ -31,7 +31,7 @@ constexpr QPointF knobShadowOffset{0, 2};
 constexpr double bubblePoints = 11;
 constexpr double bubbleHorizontalPadding = 8;
 constexpr double bubbleVerticalPadding = 4;
-constexpr double pageShare = 0.1;        // of the range, Page Up and Page Down
+constexpr double pageShare = 0.1;          // of the range, Page Up and Page Down
 constexpr double angleUnitsPerLine = 120;  // Qt's wheel units in one line
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
@@ -312,14 +312,28 @@ void LiquidSlider::keyPressEvent(QKeyEvent* event) {
     const double page = LiquidSliderRules::scrollSpan * pageShare;
     switch (event->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Down: nudge(-line); break;
+        case Qt::Key_Down:
+            nudge(-line);
+            break;
         case Qt::Key_Right:
-        case Qt::Key_Up: nudge(line); break;
-        case Qt::Key_PageDown: nudge(-page); break;
-        case Qt::Key_PageUp: nudge(page); break;
-        case Qt::Key_Home: userValue(lower_); break;
-        case Qt::Key_End: userValue(upper_); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Up:
+            nudge(line);
+            break;
+        case Qt::Key_PageDown:
+            nudge(-page);
+            break;
+        case Qt::Key_PageUp:
+            nudge(page);
+            break;
+        case Qt::Key_Home:
+            userValue(lower_);
+            break;
+        case Qt::Key_End:
+            userValue(upper_);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     event->accept();
 }

@@ -11,11 +11,11 @@
 // track is inset by half a knob on each side so the knob never leaves the
 // slider's own rectangle.
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/FocusRing.h"
-#include "Velorin/Design/Motion/Spring.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/WaveFill.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/Spring.h"
 
 #include <QWidget>
 
@@ -29,11 +29,11 @@ namespace velorin {
 struct LiquidSliderRules {
     LiquidSliderRules() = delete;
 
-    static constexpr double scrollSpan = 420;      // points of scroll that cross the whole range
-    static constexpr double wheelLinePoints = 8;   // points one wheel line stands for
+    static constexpr double scrollSpan = 420;        // points of scroll that cross the whole range
+    static constexpr double wheelLinePoints = 8;     // points one wheel line stands for
     static constexpr double wobbleSaturation = 600;  // points per second of drag that give full wobble
-    static constexpr double bubbleLead = 24;        // points the bubble starts left of the knob's centre
-    static constexpr double bubbleRoom = 48;        // points the bubble stays short of the track's end
+    static constexpr double bubbleLead = 24;         // points the bubble starts left of the knob's centre
+    static constexpr double bubbleRoom = 48;         // points the bubble stays short of the track's end
 
     // Where `value` lies in the range, 0…1; 0 for a range of no width.
     static double fraction(double value, double lower, double upper);
@@ -60,15 +60,15 @@ class LiquidSlider : public QWidget {
 public:
     using Format = std::function<QString(double)>;
 
-    static constexpr double sliderHeight = 28;     // points
-    static constexpr double trackHeight = 10;      // points
-    static constexpr double knobDiameter = 22;     // points
-    static constexpr double knobStroke = 2.5;      // points, 4 while dragging
+    static constexpr double sliderHeight = 28;  // points
+    static constexpr double trackHeight = 10;   // points
+    static constexpr double knobDiameter = 22;  // points
+    static constexpr double knobStroke = 2.5;   // points, 4 while dragging
     static constexpr double draggingKnobStroke = 4;
     static constexpr double draggingKnobScale = 1.15;
-    static constexpr double waveAmplitude = 2.5;   // points at full wobble
+    static constexpr double waveAmplitude = 2.5;    // points at full wobble
     static constexpr double wavePhasePerUnit = 40;  // radians per unit of the value
-    static constexpr double bubbleRise = 28;       // points the bubble floats above its place
+    static constexpr double bubbleRise = 28;        // points the bubble floats above its place
     static constexpr double bubbleStartScale = 0.4;
     static constexpr Spring ringDown{0.8, 0.3, 0};
     // How far ahead a drag's end is predicted from its speed, in seconds.

@@ -1,9 +1,9 @@
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 
+#include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Paint/Blur.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Feedback.h"
-#include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Theme.h"
 
@@ -155,8 +155,8 @@ void LiquidSwitch::paintWell(QPainter& painter, const QRectF& frame, const Color
         p.setBrush(Qt::NoBrush);
         p.drawPath(continuousCapsule(QRectF(QPointF(0, 0), frame.size()).adjusted(1, 1, -1, -1)));
     }
-    QImage shade = tinted(blurredAlpha(mask, blurSigma(wellShadeBlur) * dpr),
-                          QColor::fromRgbF(0, 0, 0, float(wellShadeOpacity)));
+    QImage shade =
+        tinted(blurredAlpha(mask, blurSigma(wellShadeBlur) * dpr), QColor::fromRgbF(0, 0, 0, float(wellShadeOpacity)));
     shade.setDevicePixelRatio(dpr);
     painter.save();
     painter.setClipPath(capsule, Qt::IntersectClip);
@@ -215,7 +215,5 @@ void LiquidSwitch::paintEvent(QPaintEvent*) {
         painter.drawPath(continuousCapsule(frame.adjusted(1, 1, -1, -1)));
     }
 }
-
-
 
 }  // namespace velorin

@@ -10,13 +10,13 @@
 // A press that ends anywhere, on the switch or off it, toggles it once;
 // space does the same from the keyboard.
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Paint/Fill.h"
 #include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
-#include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/Design/Effects/WaveFill.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/Spring.h"
+#include "Velorin/Design/Paint/Fill.h"
 
 #include <QAbstractButton>
 #include <QSizeF>
@@ -33,9 +33,9 @@ public:
     static constexpr double height = 26;  // points
     static constexpr QSizeF knobSize{21, 21};
     static constexpr QSizeF pressedKnobSize{27, 18};
-    static constexpr double knobInset = 2.5;       // points from the switch's edges
-    static constexpr double sloshAmplitude = 3;    // points of wave at full slosh
-    static constexpr double sloshPhase = 6;        // radians of wave at full slosh
+    static constexpr double knobInset = 2.5;     // points from the switch's edges
+    static constexpr double sloshAmplitude = 3;  // points of wave at full slosh
+    static constexpr double sloshPhase = 6;      // radians of wave at full slosh
     static constexpr Spring sloshSpring{0.9, 0.35, 0};
 
     // Off, in the rainbow look.

@@ -7,8 +7,8 @@
 // spring (at once under Reduce Motion).
 
 #include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Motion/Spring.h"
+#include "Velorin/Design/Paint/Color.h"
 
 #include <QFont>
 #include <QWidget>

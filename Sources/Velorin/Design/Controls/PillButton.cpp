@@ -1,10 +1,10 @@
 #include "Velorin/Design/Controls/PillButton.h"
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Motion/Fade.h"
-#include "Velorin/Design/Feedback.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Motion/Fade.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 
 #include <QEvent>

@@ -8,12 +8,12 @@
 // owner asks, inside room kept around it for that; it fades with its parents
 // (`fadeOf`).
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/LiquidMotion.h"
-#include "Velorin/Design/Layers/OverlayShadow.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Layers/OverlayShadow.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/Design/Theme.h"
 

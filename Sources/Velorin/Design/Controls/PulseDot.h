@@ -5,9 +5,9 @@
 // instant motion the halo stands still partway out, as it is 0.75 seconds
 // into a pulse.
 
-#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Layers/EffectsOverlay.h"
 #include "Velorin/Design/Motion/Pulse.h"
+#include "Velorin/Design/Paint/Color.h"
 
 #include <QWidget>
 
@@ -19,11 +19,11 @@ class PulseDot : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double diameter = 7;            // points
+    static constexpr double diameter = 7;  // points
     static constexpr double haloOpacity = 0.35;
-    static constexpr double haloGrowth = 2.4;        // the halo's scale at the end of a pulse
-    static constexpr double pulseDuration = 1.4;     // seconds
-    static constexpr double stillSeconds = 0.75;     // the moment shown while motion is instant
+    static constexpr double haloGrowth = 2.4;     // the halo's scale at the end of a pulse
+    static constexpr double pulseDuration = 1.4;  // seconds
+    static constexpr double stillSeconds = 0.75;  // the moment shown while motion is instant
 
     explicit PulseDot(ThemeColor color = ThemeColor::accent(), QWidget* parent = nullptr);
     ~PulseDot() override;

@@ -3,8 +3,8 @@
 // symbol when active, the second surface tone with a muted symbol when not.
 // Changes of `active` blend with the wobble spring and bounce the symbol.
 
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
 
 #include <QWidget>

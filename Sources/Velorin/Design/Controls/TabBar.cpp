@@ -1,14 +1,14 @@
 #include "Velorin/Design/Controls/TabBar.h"
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Controls/ControlGlass.h"
-#include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Controls/FocusRing.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
-#include "Velorin/Design/Paint/Shadow.h"
+#include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
@@ -40,7 +40,9 @@ QFont labelFont(bool selected) { return Fonts::system(TabBar::fontPoints, select
 class TabBar::Button final : public QAbstractButton {
 public:
     Button(TabBar* bar, const TabBarItem& item, int tab)
-        : QAbstractButton(bar), bar_(bar), tab_(tab), symbol_(item.symbol), splash_(this, 0), bounce_([this] { update(); }) {
+        : QAbstractButton(bar), bar_(bar), tab_(tab), symbol_(item.symbol), splash_(this, 0), bounce_([this] {
+              update();
+          }) {
         setText(TabBar::title(item));
         setObjectName(QStringLiteral("tab.%1").arg(QString::fromUtf8(item.name.data(), qsizetype(item.name.size()))));
         setToolTip(TabBar::toolTip(item, tab + 1));
@@ -79,7 +81,6 @@ protected:
     bool hitButton(const QPoint& position) const override {
         return continuousCapsule(QRectF(rect())).contains(QPointF(position));
     }
-
 
     void paintEvent(QPaintEvent*) override {
         const ColorEnvironment env = colorEnvironmentFor(this);
@@ -134,7 +135,9 @@ private:
     FocusRing focusRing_{this};
 };
 
-QString TabBar::title(const TabBarItem& item) { return QString::fromUtf8(item.title.data(), qsizetype(item.title.size())); }
+QString TabBar::title(const TabBarItem& item) {
+    return QString::fromUtf8(item.title.data(), qsizetype(item.title.size()));
+}
 
 QString TabBar::toolTip(const TabBarItem& item, int number) {
     return title(item) + QString::fromUtf8(" (\u2318") + QString::number(number) + QLatin1Char(')');

@@ -10,10 +10,10 @@
 // by their index in the bar; which tab of the window an index stands for is
 // the window's own knowledge.
 
-#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Controls/TabBarItem.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/OverlayShadow.h"
-#include "Velorin/Design/Controls/TabBarItem.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -30,14 +30,14 @@ class TabBar : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double padding = 4;           // points around the buttons
-    static constexpr double spacing = 2;           // points between buttons
+    static constexpr double padding = 4;  // points around the buttons
+    static constexpr double spacing = 2;  // points between buttons
     static constexpr double fontPoints = 12.5;
-    static constexpr double symbolPoints = 15;     // the symbol beside the title
-    static constexpr double labelSpacing = 6;      // points between symbol and title
+    static constexpr double symbolPoints = 15;  // the symbol beside the title
+    static constexpr double labelSpacing = 6;   // points between symbol and title
     static constexpr double buttonHorizontalPadding = 13;
     static constexpr double buttonVerticalPadding = 8;
-    static constexpr double blobLevel = 1.2;       // brim-full
+    static constexpr double blobLevel = 1.2;  // brim-full
     static constexpr double blobGrain = 0.2;
 
     static QString title(const TabBarItem& item);

@@ -1,8 +1,8 @@
 #include "Velorin/Design/Controls/TabHeader.h"
 
 #include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Water/ReadableOnWater.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -64,7 +64,8 @@ int TabHeader::heightForWidth(int width) const {
 
 QSize TabHeader::sizeHint() const {
     const double titleWidth = QFontMetricsF(titleFont()).horizontalAdvance(title_);
-    const double subWidth = std::min(preferredSubtitleWidth, QFontMetricsF(subtitleFont()).horizontalAdvance(subtitle_));
+    const double subWidth =
+        std::min(preferredSubtitleWidth, QFontMetricsF(subtitleFont()).horizontalAdvance(subtitle_));
     const int w = int(std::ceil(std::max(titleWidth, subWidth)));
     return QSize(w, heightForWidth(w));
 }

@@ -15,7 +15,7 @@ class TabHeader : public QWidget {
 public:
     static constexpr double titlePoints = 26;
     static constexpr double subtitlePoints = 13;
-    static constexpr double spacing = 4;               // points between title and subtitle
+    static constexpr double spacing = 4;  // points between title and subtitle
     static constexpr double subtitleOpacity = 0.78;
 
     explicit TabHeader(QWidget* parent = nullptr);

@@ -7,9 +7,9 @@
 
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Motion/Fade.h"
-#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Water/ReadableOnWater.h"
 
 namespace velorin {
 
@@ -97,8 +97,9 @@ QSize ThemedText::minimumSizeHint() const {
         return QSize(int(std::ceil(symbolRoom() + metrics.averageCharWidth() * 8)) + m.left() + m.right(),
                      heightForWidth(120 + m.left() + m.right()));
     }
-    return QSize(int(std::ceil(symbolRoom() + metrics.horizontalAdvance(QStringLiteral("…")) * 4)) + m.left() + m.right(),
-                 int(std::ceil(metrics.height())) + m.top() + m.bottom());
+    return QSize(
+        int(std::ceil(symbolRoom() + metrics.horizontalAdvance(QStringLiteral("…")) * 4)) + m.left() + m.right(),
+        int(std::ceil(metrics.height())) + m.top() + m.bottom());
 }
 
 QRectF ThemedText::textRect() const { return QRectF(contentsRect()).adjusted(symbolRoom(), 0, 0, 0); }

@@ -13,8 +13,7 @@ double referenceNow() { return secondsSinceReferenceDate(platform::current().clo
 constexpr double tickSlack = 1e-3;
 }  // namespace
 
-LiquidMotion::LiquidMotion(QWidget* host, double level)
-    : host_(host), level_(level), liquid_(level, referenceNow()) {
+LiquidMotion::LiquidMotion(QWidget* host, double level) : host_(host), level_(level), liquid_(level, referenceNow()) {
     level_.setOnFrame([this] {
         if (host_) host_->update();
         refresh();
@@ -31,8 +30,7 @@ void LiquidMotion::setLevel(double level) {
 bool LiquidMotion::wantsFrames() const {
     const double level = level_.value();
     // A full liquid has a flat top: its wave moves nothing that shows.
-    return host_ && host_->isVisible() && level > 0 && (level < 1 || level_.isAnimating()) &&
-           !Display::reduceMotion();
+    return host_ && host_->isVisible() && level > 0 && (level < 1 || level_.isAnimating()) && !Display::reduceMotion();
 }
 
 void LiquidMotion::refresh() {

@@ -5,10 +5,10 @@
 // allowed) it repaints the host on the liquid's timeline, at most every
 // 1/30 second. The host calls `refresh()` from its show and hide events.
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Paint/Color.h"
-#include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/FrameClock.h"
+#include "Velorin/Design/Paint/Color.h"
 
 #include <QRectF>
 

@@ -5,10 +5,10 @@
 // tabs. Geometry is given by pure functions; the painters draw from them.
 
 #include "Platform/Clock.h"
+#include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Paint/Fill.h"
 #include "Velorin/Design/Paint/Shadow.h"
-#include "Velorin/Design/Motion/Spring.h"
 
 #include <QPainterPath>
 #include <QRectF>

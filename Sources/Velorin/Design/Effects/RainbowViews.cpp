@@ -1,7 +1,7 @@
 #include "Velorin/Design/Effects/RainbowViews.h"
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 
 #include <QPainter>
 

@@ -157,8 +157,8 @@ void SheetHost::layoutSheets() {
         frame.moveCenter(rect().center());
         if (entry.anchor) {
             constexpr int arrowGap = 6;
-            const QPoint below = entry.anchor->mapTo(window(), QPoint(entry.anchor->width() / 2,
-                                                                      entry.anchor->height() + arrowGap));
+            const QPoint below =
+                entry.anchor->mapTo(window(), QPoint(entry.anchor->width() / 2, entry.anchor->height() + arrowGap));
             const QPoint here = mapFrom(window(), below);
             frame.moveTop(here.y());
             frame.moveLeft(here.x() - size.width() / 2);
@@ -167,7 +167,8 @@ void SheetHost::layoutSheets() {
                 const QPoint top = mapFrom(window(), entry.anchor->mapTo(window(), QPoint(0, -arrowGap)));
                 frame.moveBottom(top.y());
             }
-            frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
+            frame.moveLeft(
+                std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
             frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
         }
         entry.sheet->setGeometry(frame);

@@ -67,8 +67,7 @@ private:
     LiquidTabStack* stack_;
 };
 
-LiquidTabStack::LiquidTabStack(QWidget* parent)
-    : QWidget(parent), outgoing_(0), incoming_(0), layer_(new Layer(this)) {
+LiquidTabStack::LiquidTabStack(QWidget* parent) : QWidget(parent), outgoing_(0), incoming_(0), layer_(new Layer(this)) {
     outgoing_.setOnFrame([this] { frame(); });
     incoming_.setOnFrame([this] { frame(); });
 }

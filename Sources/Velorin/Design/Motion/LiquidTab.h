@@ -21,8 +21,8 @@
 namespace velorin {
 
 struct BlurTransition {
-    static constexpr double blurRadius = 8;     // points, while active
-    static constexpr double drop = 10;          // points down, while active
+    static constexpr double blurRadius = 8;  // points, while active
+    static constexpr double drop = 10;       // points down, while active
     static constexpr double activeScale = 0.985;
 
     bool active = false;

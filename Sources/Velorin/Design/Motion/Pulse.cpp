@@ -8,10 +8,7 @@
 namespace velorin {
 
 Pulse::Pulse(double stillSeconds, std::function<void()> changed)
-    : stillSeconds_(stillSeconds),
-      changed_(std::move(changed)),
-      reduced_(Display::reduceMotion()),
-      display_([this] {
+    : stillSeconds_(stillSeconds), changed_(std::move(changed)), reduced_(Display::reduceMotion()), display_([this] {
           // Motion that comes back starts from the beginning, not from
           // wherever the time spent at rest would have taken it.
           const bool reduced = Display::reduceMotion();

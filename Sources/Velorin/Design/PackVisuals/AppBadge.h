@@ -4,8 +4,8 @@
 // of its name on a plain disc. The icon and name come through the lookup its
 // owner hands it.
 
-#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 
 #include <QPixmap>
 #include <QWidget>

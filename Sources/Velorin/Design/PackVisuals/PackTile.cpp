@@ -1,10 +1,10 @@
 #include "Velorin/Design/PackVisuals/PackTile.h"
 
+#include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/PackVisuals/RetroAppleTile.h"
 #include "Velorin/Design/Paint/Blur.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/PackVisuals/RetroAppleTile.h"
 #include "Velorin/Design/Paint/Saturation.h"
-#include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QPaintDevice>

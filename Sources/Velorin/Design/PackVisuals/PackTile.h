@@ -6,10 +6,10 @@
 // wobble spring. Icons come through the lookup its owner hands it.
 
 #include "Config/Pack.h"
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/OverlayShadow.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 
 #include <QImage>

@@ -3,11 +3,11 @@
 // colours on a white rounded square, glowing blue and yellow beneath when
 // active. Changes of `active` blend with the wobble spring.
 
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Layers/OverlayShadow.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Paint/Color.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Layers/OverlayShadow.h"
-#include "Velorin/Design/Effects/Rainbow.h"
 
 #include <QPainterPath>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "Velorin/Design/Water/PadStage.h"
 
 #include "Velorin/Design/Controls/Chip.h"
-#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Design/Water/WaterPicture.h"

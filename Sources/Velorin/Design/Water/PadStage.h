@@ -11,10 +11,10 @@
 // Its water is a clipped water layer (drawn offscreen, ticking only while
 // shown); where no OpenGL context can be made the pad shows the floor colour.
 
-#include "Velorin/Design/Motion/Animated.h"
-#include "Velorin/Design/Water/CornerZones.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/OverlayShadow.h"
+#include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Water/CornerZones.h"
 #include "Velorin/Design/Water/WaterInput.h"
 
 #include <QSurfaceFormat>

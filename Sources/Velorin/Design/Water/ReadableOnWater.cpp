@@ -1,7 +1,7 @@
 #include "Velorin/Design/Water/ReadableOnWater.h"
 
-#include "Velorin/Design/Paint/Blur.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/Blur.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QCache>

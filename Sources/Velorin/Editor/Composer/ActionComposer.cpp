@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 
 #include "Platform/Platform.h"
-#include "Velorin/Design/Feedback.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/GlidingFrame.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
+#include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
-#include "Velorin/Design/Layers/SheetHost.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 namespace {
@@ -53,10 +53,9 @@ void defaultFilePanel(QWidget* parent, const ActionComposer::FileRequest& reques
             });
             break;
     }
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [chosen = std::move(chosen)](const QString& file) {
-                         if (!file.isEmpty()) chosen(file.toStdString());
-                     });
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& file) {
+        if (!file.isEmpty()) chosen(file.toStdString());
+    });
     dialog->open();
 }
 

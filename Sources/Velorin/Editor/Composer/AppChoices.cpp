@@ -39,7 +39,8 @@ std::vector<std::string> AppChoices::running(const std::vector<RunningApplicatio
 }
 
 std::vector<std::string> InstalledApps::listed(const std::vector<std::string>& ids,
-                                               const std::optional<std::string>& own, const AppChoices::NameOf& nameOf) {
+                                               const std::optional<std::string>& own,
+                                               const AppChoices::NameOf& nameOf) {
     std::set<std::string> unique(ids.begin(), ids.end());
     if (own) unique.erase(*own);
     std::vector<std::pair<QString, std::string>> named;
@@ -85,7 +86,7 @@ const std::vector<std::string>& InstalledApps::all() {
     if (!apps) {
         auto& platform = platform::current();
         apps = listed(platform.workspace().installedApplications(), platform.bundle().bundleIdentifier(),
-                         [](const std::string& id) { return AppInfo::name(id); });
+                      [](const std::string& id) { return AppInfo::name(id); });
     }
     return *apps;
 }

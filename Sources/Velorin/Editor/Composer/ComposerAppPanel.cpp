@@ -17,18 +17,18 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppInfo.h"
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/RainbowViews.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin::composer {
 namespace {
@@ -220,9 +220,7 @@ public:
             showCells();
         });
         connect(other, &QAbstractButton::clicked, this, [this] { chooseApp(); });
-        connect(hide_, &QAbstractButton::clicked, this, [this](bool on) {
-            composer_.write(Action::openApp(id_, on));
-        });
+        connect(hide_, &QAbstractButton::clicked, this, [this](bool on) { composer_.write(Action::openApp(id_, on)); });
     }
 
     void showAction(const Action& action) override {

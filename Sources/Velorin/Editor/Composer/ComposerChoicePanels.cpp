@@ -8,17 +8,17 @@
 #include <cmath>
 
 #include "Platform/Platform.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Effects/RainbowViews.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Controls/PillButton.h"
-#include "Velorin/Design/Effects/RainbowViews.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
 #include "Velorin/Editor/Composer/Keycaps.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin::composer {
 namespace {
@@ -201,7 +201,8 @@ public:
             request.startFolder = QString::fromStdString(homeFolder());
             // The composer outlives the panel; it guards the answer.
             ActionComposer* composer = &composer_;
-            composer_.runFilePanel(request, [composer](const std::string& path) { composer->pick(Action::open(path)); });
+            composer_.runFilePanel(request,
+                                   [composer](const std::string& path) { composer->pick(Action::open(path)); });
         });
     }
 
@@ -247,10 +248,10 @@ public:
         openApp->setObjectName("composer.openShortcuts");
         row->addWidget(openApp, 0, Qt::AlignVCenter);
         column->addWidget(empty_);
-        connect(openApp, &QAbstractButton::clicked, this, [] {
-            platform::current().workspace().openApplication(std::string(ComposerRules::shortcutsApp), {});
-        });
-        connect(grid_, &TileGrid::tapped, this, [this](const std::string& name) { composer_.pick(Action::shortcut(name)); });
+        connect(openApp, &QAbstractButton::clicked, this,
+                [] { platform::current().workspace().openApplication(std::string(ComposerRules::shortcutsApp), {}); });
+        connect(grid_, &TileGrid::tapped, this,
+                [this](const std::string& name) { composer_.pick(Action::shortcut(name)); });
         connect(&composer_, &ActionComposer::shortcutsLoaded, this, [this] { redraw(); });
     }
 
@@ -271,7 +272,8 @@ private:
         const auto& names = composer_.shortcuts();
         grid_->setVisible(!names.empty());
         empty_->setVisible(names.empty());
-        message_->setText(qt(composer_.loadedShortcuts() ? ComposerRules::shortcutsNone : ComposerRules::shortcutsReading));
+        message_->setText(
+            qt(composer_.loadedShortcuts() ? ComposerRules::shortcutsNone : ComposerRules::shortcutsReading));
         std::vector<TileGrid::Item> items;
         for (const auto& name : names) {
             const bool on = name == name_;

@@ -50,8 +50,8 @@ public:
         for (const auto& preset : ComposerRules::presets()) {
             const bool on = preset == combo;
             const std::string symbol(ComposerRules::presetSymbol(preset));
-            items.push_back({ComposerRules::presetName(preset), QString::fromStdString(ComposerRules::presetName(preset)),
-                             optionIconSize,
+            items.push_back({ComposerRules::presetName(preset),
+                             QString::fromStdString(ComposerRules::presetName(preset)), optionIconSize,
                              [symbol, on](QPainter& painter, const QRectF& rect, const ColorEnvironment& env) {
                                  paintOptionIcon(painter, rect, symbol, on, env);
                              },

@@ -46,7 +46,8 @@ public:
         std::vector<TileGrid::Item> items;
         for (E value : allCases<E>()) {
             const bool on = current == value;
-            items.push_back({std::string(rawValue(value)), qt(title_(value)), iconSize_, icon_(value, on), on, bounces_});
+            items.push_back(
+                {std::string(rawValue(value)), qt(title_(value)), iconSize_, icon_(value, on), on, bounces_});
         }
         grid_->setItems(std::move(items));
     }
@@ -115,14 +116,30 @@ Panel* makeSystemPanel(ActionComposer& composer, QWidget* parent) {
 Panel* makePanel(ComposerKind kind, ActionComposer& composer, const Action& action, QWidget* parent) {
     Panel* panel = nullptr;
     switch (kind) {
-        case ComposerKind::app: panel = makeAppPanel(composer, parent); break;
-        case ComposerKind::keys: panel = makeKeysPanel(composer, parent); break;
-        case ComposerKind::menu: panel = makeMenuPanel(composer, parent); break;
-        case ComposerKind::window: panel = makeWindowPanel(composer, parent); break;
-        case ComposerKind::media: panel = makeMediaPanel(composer, parent); break;
-        case ComposerKind::system: panel = makeSystemPanel(composer, parent); break;
-        case ComposerKind::open: panel = makeLinkPanel(composer, parent); break;
-        case ComposerKind::shortcut: panel = makeShortcutPanel(composer, parent); break;
+        case ComposerKind::app:
+            panel = makeAppPanel(composer, parent);
+            break;
+        case ComposerKind::keys:
+            panel = makeKeysPanel(composer, parent);
+            break;
+        case ComposerKind::menu:
+            panel = makeMenuPanel(composer, parent);
+            break;
+        case ComposerKind::window:
+            panel = makeWindowPanel(composer, parent);
+            break;
+        case ComposerKind::media:
+            panel = makeMediaPanel(composer, parent);
+            break;
+        case ComposerKind::system:
+            panel = makeSystemPanel(composer, parent);
+            break;
+        case ComposerKind::open:
+            panel = makeLinkPanel(composer, parent);
+            break;
+        case ComposerKind::shortcut:
+            panel = makeShortcutPanel(composer, parent);
+            break;
     }
     panel->showAction(action);
     return panel;

@@ -29,14 +29,22 @@ bool isModifierGlyph(char32_t scalar) {
 
 ComposerKind ComposerRules::kindOf(const Action& action) {
     switch (action.kind()) {
-        case Action::Kind::openApp: return ComposerKind::app;
-        case Action::Kind::keystroke: return ComposerKind::keys;
-        case Action::Kind::menuItem: return ComposerKind::menu;
-        case Action::Kind::window: return ComposerKind::window;
-        case Action::Kind::media: return ComposerKind::media;
-        case Action::Kind::system: return ComposerKind::system;
-        case Action::Kind::open: return ComposerKind::open;
-        case Action::Kind::shortcut: return ComposerKind::shortcut;
+        case Action::Kind::openApp:
+            return ComposerKind::app;
+        case Action::Kind::keystroke:
+            return ComposerKind::keys;
+        case Action::Kind::menuItem:
+            return ComposerKind::menu;
+        case Action::Kind::window:
+            return ComposerKind::window;
+        case Action::Kind::media:
+            return ComposerKind::media;
+        case Action::Kind::system:
+            return ComposerKind::system;
+        case Action::Kind::open:
+            return ComposerKind::open;
+        case Action::Kind::shortcut:
+            return ComposerKind::shortcut;
     }
     return ComposerKind::app;
 }
@@ -57,26 +65,40 @@ const ComposerKindTexts& ComposerRules::texts(ComposerKind kind) {
 
 Action ComposerRules::defaultAction(ComposerKind kind) {
     switch (kind) {
-        case ComposerKind::app: return Action::openApp("", true);
-        case ComposerKind::keys: return Action::keystroke(KeyCombo::spotlight);
-        case ComposerKind::menu: return Action::menuItem(MenuCommand());
-        case ComposerKind::window: return Action::window(WindowCommand::leftHalf);
-        case ComposerKind::media: return Action::media(MediaKey::playPause);
-        case ComposerKind::system: return Action::system(SystemCommand::lockScreen);
-        case ComposerKind::open: return Action::open("");
-        case ComposerKind::shortcut: return Action::shortcut("");
+        case ComposerKind::app:
+            return Action::openApp("", true);
+        case ComposerKind::keys:
+            return Action::keystroke(KeyCombo::spotlight);
+        case ComposerKind::menu:
+            return Action::menuItem(MenuCommand());
+        case ComposerKind::window:
+            return Action::window(WindowCommand::leftHalf);
+        case ComposerKind::media:
+            return Action::media(MediaKey::playPause);
+        case ComposerKind::system:
+            return Action::system(SystemCommand::lockScreen);
+        case ComposerKind::open:
+            return Action::open("");
+        case ComposerKind::shortcut:
+            return Action::shortcut("");
     }
     return Action();
 }
 
 std::string_view ComposerRules::symbol(MediaKey key) {
     switch (key) {
-        case MediaKey::playPause: return "playpause.fill";
-        case MediaKey::next: return "forward.fill";
-        case MediaKey::previous: return "backward.fill";
-        case MediaKey::volumeUp: return "speaker.wave.3.fill";
-        case MediaKey::volumeDown: return "speaker.wave.1.fill";
-        case MediaKey::mute: return "speaker.slash.fill";
+        case MediaKey::playPause:
+            return "playpause.fill";
+        case MediaKey::next:
+            return "forward.fill";
+        case MediaKey::previous:
+            return "backward.fill";
+        case MediaKey::volumeUp:
+            return "speaker.wave.3.fill";
+        case MediaKey::volumeDown:
+            return "speaker.wave.1.fill";
+        case MediaKey::mute:
+            return "speaker.slash.fill";
     }
     return "";
 }
@@ -84,7 +106,8 @@ std::string_view ComposerRules::symbol(MediaKey key) {
 std::string ComposerRules::shortName(WindowCommand command) {
     static const std::string prefix = "Window \u2192 ";
     std::string name(displayName(command));
-    for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) name.erase(at, prefix.size());
+    for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at))
+        name.erase(at, prefix.size());
     const QString text = QString::fromStdString(name);
     if (text.isEmpty()) return name;
     return (text.left(1).toUpper() + text.mid(1)).toStdString();
@@ -125,13 +148,20 @@ QRectF ComposerRules::windowTarget(WindowCommand command, const QRectF& r) {
     const double w = r.width();
     const double h = r.height();
     switch (command) {
-        case WindowCommand::leftHalf: return {r.left(), r.top(), w * 0.5 - 1, h};
-        case WindowCommand::rightHalf: return {r.center().x() + 1, r.top(), w * 0.5 - 1, h};
-        case WindowCommand::topHalf: return {r.left(), r.top(), w, h * 0.5 - 1};
-        case WindowCommand::bottomHalf: return {r.left(), r.center().y() + 1, w, h * 0.5 - 1};
-        case WindowCommand::maximize: return r;
-        case WindowCommand::center: return r.adjusted(w * 0.2, h * 0.18, -w * 0.2, -h * 0.18);
-        case WindowCommand::nextDisplay: return r.adjusted(w * 0.15, h * 0.15, -w * 0.15, -h * 0.15);
+        case WindowCommand::leftHalf:
+            return {r.left(), r.top(), w * 0.5 - 1, h};
+        case WindowCommand::rightHalf:
+            return {r.center().x() + 1, r.top(), w * 0.5 - 1, h};
+        case WindowCommand::topHalf:
+            return {r.left(), r.top(), w, h * 0.5 - 1};
+        case WindowCommand::bottomHalf:
+            return {r.left(), r.center().y() + 1, w, h * 0.5 - 1};
+        case WindowCommand::maximize:
+            return r;
+        case WindowCommand::center:
+            return r.adjusted(w * 0.2, h * 0.18, -w * 0.2, -h * 0.18);
+        case WindowCommand::nextDisplay:
+            return r.adjusted(w * 0.15, h * 0.15, -w * 0.15, -h * 0.15);
     }
     return r;
 }

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Feedback.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 
@@ -30,8 +30,8 @@ constexpr Spring capsuleSpring{0.45, 0.7, 0};
 constexpr double tileRadius = 14;
 constexpr double tileVerticalPadding = 12;
 constexpr double tileSidePadding = 6;
-constexpr double tileGap = 8;             // between icon and title
-constexpr double tileTitleHeight = 30;    // at least, two lines of 12 points
+constexpr double tileGap = 8;           // between icon and title
+constexpr double tileTitleHeight = 30;  // at least, two lines of 12 points
 constexpr double tileTitlePoints = 12;
 constexpr double hoverScaleTile = 1.04;
 constexpr double hiddenScaleTile = 0.8;
@@ -404,7 +404,8 @@ void TileGrid::setItems(std::vector<Item> items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         auto& item = items[i];
         OptionTile* tile = nullptr;
-        auto it = std::find_if(tiles_.begin(), tiles_.end(), [&](const auto& entry) { return entry.first == item.key; });
+        auto it =
+            std::find_if(tiles_.begin(), tiles_.end(), [&](const auto& entry) { return entry.first == item.key; });
         if (it != tiles_.end()) {
             tile = it->second;
             tiles_.erase(it);
@@ -592,7 +593,8 @@ void KindPills::paintEvent(QPaintEvent*) {
     const QRectF band(capsule.left() + 14, capsule.bottom() - 2.5, capsule.width() - 28, 2.5);
     QLinearGradient rainbow(band.topLeft(), band.topRight());
     const int count = int(Rainbow::colors.size());
-    for (int i = 0; i <= count; ++i) rainbow.setColorAt(double(i) / count, Rainbow::colors[std::size_t(i % count)].toQColor());
+    for (int i = 0; i <= count; ++i)
+        rainbow.setColorAt(double(i) / count, Rainbow::colors[std::size_t(i % count)].toQColor());
     painter.fillRect(band, rainbow);
     painter.restore();
     painter.setPen(QPen(Theme::rim.resolve(env), 1));

@@ -21,8 +21,8 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Editor/Composer/ComposerRules.h"
 
 class QLineEdit;

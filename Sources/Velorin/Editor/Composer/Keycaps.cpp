@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Velorin/Design/Motion/Transition.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Design/Motion/Transition.h"
 #include "Velorin/Editor/Composer/ComposerRules.h"
 
 namespace velorin {
@@ -104,7 +104,6 @@ Keycaps::Keycaps(const KeyCombo& combo, bool small, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-
 void Keycaps::setCombo(const KeyCombo& combo) {
     if (combo == this->combo()) return;
     const bool moves = animates_ && isVisible() && !Motion::instant() && !Display::reduceMotion();
@@ -144,7 +143,8 @@ std::vector<QRectF> Keycaps::capRects(const KeyCombo& combo) const {
     std::vector<QRectF> rects;
     double x = 0;
     for (const auto& part : ComposerRules::keycaps(combo)) {
-        const double width = std::max(m.minimumSide, text.horizontalAdvance(QString::fromStdString(part))) + 2 * m.padding;
+        const double width =
+            std::max(m.minimumSide, text.horizontalAdvance(QString::fromStdString(part))) + 2 * m.padding;
         rects.emplace_back(x, 0, width, m.minimumSide);
         x += width + m.spacing;
     }

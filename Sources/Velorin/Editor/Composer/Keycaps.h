@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Actions/KeyCombo.h"
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Editor/Composer/ComposerRules.h"
 
 namespace velorin {
@@ -84,8 +84,8 @@ public:
         double minimumSide;  // width and height, at least
         double padding;      // on each side, around the minimum frame
         double radius;
-        double drop;         // the hard shadow, straight down
-        double spacing;      // between caps
+        double drop;     // the hard shadow, straight down
+        double spacing;  // between caps
     };
     static constexpr Metrics normal{17, 40, 8, 9, 3, 6};
     static constexpr Metrics compact{11, 18, 4, 5, 1.5, 3};

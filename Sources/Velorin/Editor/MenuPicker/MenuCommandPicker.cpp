@@ -3,20 +3,20 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "Velorin/App/AppIcons.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/PopUpMenu.h"
@@ -55,11 +55,12 @@ QColor resolve(const ThemeColor& colour, const QWidget* widget) { return colour.
 void styleList(QListView* list, const QWidget* sheet) {
     const QColor handle = resolve(Theme::inkMuted.opacity(0.45), sheet);
     const QString sheetText =
-        QString("QListView { background: transparent; }"
-                "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
-                "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; margin: 0 1px; }"
-                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+        QString(
+            "QListView { background: transparent; }"
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
+            "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; margin: 0 1px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
             .arg(handle.name(QColor::HexArgb));
     if (list->styleSheet() != sheetText) list->setStyleSheet(sheetText);
 }
@@ -106,9 +107,9 @@ public:
             rows_.push_back(Row{true, qt(group.title), {}, true, false, false, {}});
             for (std::size_t i = 0; i < group.commands.size(); ++i) {
                 const auto& c = group.commands[i];
-                rows_.push_back(Row{false, qt(MenuCommandList::rowText(c)), qt(c.key ? c.key->description() : std::string()),
-                                    c.enabled, i == 0, i + 1 == group.commands.size(),
-                                    MenuCommandPickerModel::command(c)});
+                rows_.push_back(Row{false, qt(MenuCommandList::rowText(c)),
+                                    qt(c.key ? c.key->description() : std::string()), c.enabled, i == 0,
+                                    i + 1 == group.commands.size(), MenuCommandPickerModel::command(c)});
             }
         }
         endResetModel();
@@ -122,13 +123,20 @@ public:
         if (!index.isValid() || index.row() >= int(rows_.size())) return {};
         const Row& r = rows_[std::size_t(index.row())];
         switch (role) {
-            case Qt::DisplayRole: return r.text;
-            case isHeaderRole: return r.header;
-            case keyRole: return r.key;
-            case enabledRole: return r.enabled;
-            case firstRole: return r.first;
-            case lastRole: return r.last;
-            default: return {};
+            case Qt::DisplayRole:
+                return r.text;
+            case isHeaderRole:
+                return r.header;
+            case keyRole:
+                return r.key;
+            case enabledRole:
+                return r.enabled;
+            case firstRole:
+                return r.first;
+            case lastRole:
+                return r.last;
+            default:
+                return {};
         }
     }
 
@@ -202,8 +210,8 @@ public:
         painter->setFont(textFont);
         const bool enabled = index.data(CommandRows::enabledRole).toBool();
         painter->setPen((enabled ? Theme::ink : Theme::inkMuted).resolve(env));
-        const QString text =
-            QFontMetricsF(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, textRect.width());
+        const QString text = QFontMetricsF(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
+                                                                textRect.width());
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
     }
@@ -389,9 +397,8 @@ MenuCommandPicker::MenuCommandPicker(std::vector<std::string> apps, PickHandler 
     chooser_ = new PopUpMenu(this);
     chooser_->setObjectName("menuPicker.apps");
     chooser_->setFixedWidth(chooserWidth);
-    connect(chooser_, &QComboBox::activated, this, [this](int index) {
-        model_->chooseApp(chooser_->itemData(index).toString().toStdString());
-    });
+    connect(chooser_, &QComboBox::activated, this,
+            [this](int index) { model_->chooseApp(chooser_->itemData(index).toString().toStdString()); });
     header->addWidget(chooser_);
     column->addLayout(header);
 

@@ -32,8 +32,7 @@ void MenuCommandPickerModel::activate() {
     observers_.push_back(ws.addObserver(WorkspaceNotice::didTerminateApplication, [this](const auto&) { refresh(); }));
     observers_.push_back(
         ws.addObserver(WorkspaceNotice::applicationDidBecomeActive, [this](const auto&) { refresh(); }));
-    poll_ = platform::current().mainQueue().scheduleRepeatingTimer(permissionPollSeconds,
-                                                                    [this] { permissionTick(); });
+    poll_ = platform::current().mainQueue().scheduleRepeatingTimer(permissionPollSeconds, [this] { permissionTick(); });
     refresh();
 }
 
@@ -97,9 +96,8 @@ void MenuCommandPickerModel::setQuery(std::string query) {
 void MenuCommandPickerModel::refresh() {
     trusted_ = Permissions::isAccessibilityTrusted();
     const auto apps = running();
-    const bool stillRuns = std::any_of(apps.begin(), apps.end(), [&](const RunningApplication& app) {
-        return app.bundleIdentifier == appID_;
-    });
+    const bool stillRuns = std::any_of(apps.begin(), apps.end(),
+                                       [&](const RunningApplication& app) { return app.bundleIdentifier == appID_; });
     // A change of app reads its menus, as refreshing does: they are read once.
     if (!stillRuns) appID_ = apps.empty() ? std::string() : apps.front().bundleIdentifier.value_or(std::string());
     scan();

@@ -14,33 +14,33 @@
 
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Motion/Fade.h"
+#include "Velorin/App/DisplayNames.h"
+#include "Velorin/App/LivePadFeed.h"
 #include "Velorin/Design/Controls/FocusRing.h"
-#include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Layers/OverlayShadow.h"
-#include "Velorin/Design/PackVisuals/PackTile.h"
-#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
-#include "Velorin/Design/Water/ReadableOnWater.h"
-#include "Velorin/Design/Paint/Shadow.h"
+#include "Velorin/Design/Layers/OverlayShadow.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Motion/Fade.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
+#include "Velorin/Design/PackVisuals/PackTile.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
+#include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
+#include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/Studio/GestureStudioMotion.h"
 #include "Velorin/Editor/Studio/GestureStudioRules.h"
 #include "Velorin/Editor/Studio/GestureStudioSession.h"
-#include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/SymbolPill.h"
 #include "Velorin/Editor/WindowShownWatch.h"
-#include "Velorin/App/LivePadFeed.h"
-#include "Velorin/Design/Layers/SheetHost.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -472,7 +472,6 @@ protected:
 // the mark's dot.
 class Listening final : public QWidget {
 public:
-
     explicit Listening(QWidget* parent) : QWidget(parent) {
         setObjectName("studio.listening");
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -506,7 +505,8 @@ protected:
         dot.addEllipse(QRectF(ring_->geometry()).center(), ListeningRing::dotSide / 2, ListeningRing::dotSide / 2);
         paintShadow(painter, dot,
                     ShadowStyle{QColor::fromRgbF(0, 0, 0, float(GestureStudioRules::listeningShadowDark[0].opacity)),
-                                GestureStudioRules::listeningShadowDark[0].radius, {}});
+                                GestureStudioRules::listeningShadowDark[0].radius,
+                                {}});
         HaloText::draw(painter, textRect(), Qt::AlignCenter, text(), font(), QColor::fromRgbF(1, 1, 1, 0.9f), Qt::black,
                        GestureStudioRules::listeningShadow(colorEnvironmentFor(this).isDark()));
     }

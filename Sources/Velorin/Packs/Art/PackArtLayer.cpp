@@ -28,7 +28,8 @@ QImage blurred(const QImage& source, double sigma) {
     const int radius = std::max(1, int(std::ceil(sigma * 3)));
     std::vector<double> kernel(std::size_t(2 * radius + 1));
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[std::size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[std::size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
     for (double& k : kernel) k /= sum;
 
     const int w = source.width();
@@ -147,15 +148,15 @@ void PackArtLayer::stopListening() {
     clock_ = nullptr;
 }
 
-QImage PackArtLayer::render(const std::vector<QImage>& images, QSize size, double devicePixelRatio,
-                            double saturation) {
+QImage PackArtLayer::render(const std::vector<QImage>& images, QSize size, double devicePixelRatio, double saturation) {
     QImage strip = renderUnsaturated(images, size, devicePixelRatio);
     saturate(strip, saturation);
     return strip;
 }
 
 QImage PackArtLayer::renderUnsaturated(const std::vector<QImage>& images, QSize size, double devicePixelRatio) {
-    const QSize pixels(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
+    const QSize pixels(int(std::ceil(size.width() * devicePixelRatio)),
+                       int(std::ceil(size.height() * devicePixelRatio)));
     QImage strip(pixels, QImage::Format_ARGB32_Premultiplied);
     strip.setDevicePixelRatio(devicePixelRatio);
     strip.fill(Qt::transparent);

@@ -11,7 +11,7 @@ namespace velorin {
 struct PackArtLayout {
     PackArtLayout() = delete;
 
-    static constexpr double overlap = 20;        // points reached past each side of a slot
+    static constexpr double overlap = 20;         // points reached past each side of a slot
     static constexpr double featherStart = 0.18;  // share of a picture's width it fades in over
     static constexpr double featherEnd = 0.82;
     static constexpr double blurRadius = 1.5;

@@ -14,25 +14,25 @@
 #include <cmath>
 
 #include "Velorin/App/AppLookups.h"
-#include "Velorin/Design/Paint/ContinuousShape.h"
-#include "Velorin/Design/Layers/EffectsOverlay.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/GlidingFrame.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
-#include "Velorin/Design/PackVisuals/PackStyle.h"
-#include "Velorin/Design/PackVisuals/PackTile.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
+#include "Velorin/Design/PackVisuals/PackTile.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
-#include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/Art/PackArt.h"
 #include "Velorin/Packs/Art/PackArtLayer.h"
-#include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/Card/ScopeLabel.h"
 #include "Velorin/Packs/Card/ShortcutRow.h"
-#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Packs/Overlays.h"
+#include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {
@@ -50,8 +50,9 @@ constexpr double rowLeave = 0.1;            // seconds for a row to fade out
 class RoundButton : public QAbstractButton {
 public:
     RoundButton(std::string symbol, double side, double points, QWidget* parent)
-        : QAbstractButton(parent), symbol_(std::move(symbol)), side_(side), points_(points),
-          display_([this] { update(); }) {
+        : QAbstractButton(parent), symbol_(std::move(symbol)), side_(side), points_(points), display_([this] {
+              update();
+          }) {
         setFixedSize(int(side_), int(side_));
         setCursor(Qt::PointingHandCursor);
     }
@@ -165,9 +166,9 @@ PackCard::PackCard(PackCardState state, PackCardActions actions, AppDirectory di
     activeRow->setContentsMargins(0, 0, 0, 0);
     activeRow->setSpacing(5);
     activeRow->addWidget(new PulseDot(Theme::success, activeNow_), 0, Qt::AlignVCenter);
-    activeRow->addWidget(new ThemedText(QStringLiteral("Active now"), Fonts::system(11, QFont::DemiBold),
-                                         Theme::success, activeNow_),
-                         0, Qt::AlignVCenter);
+    activeRow->addWidget(
+        new ThemedText(QStringLiteral("Active now"), Fonts::system(11, QFont::DemiBold), Theme::success, activeNow_), 0,
+        Qt::AlignVCenter);
     nameRow->addWidget(activeNow_, 0, Qt::AlignVCenter);
     activeNowPresence_ = std::make_unique<Presence>(activeNow_, PresenceStyle{activeNowScale, 0});
     nameRow->addStretch(1);
@@ -311,7 +312,7 @@ void PackCard::buildList() {
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(7);
     spareHeading_ = new ThemedText(QStringLiteral("More shortcuts · pick a gesture to switch one on"),
-                                    Fonts::system(11, QFont::DemiBold), Theme::inkMuted, list_);
+                                   Fonts::system(11, QFont::DemiBold), Theme::inkMuted, list_);
     spareHeading_->setObjectName(QStringLiteral("packCard.spareHeading"));
     spareHeading_->setContentsMargins(0, 4, 0, 0);
     listButtons_ = new QWidget(list_);
@@ -450,7 +451,8 @@ void PackCard::dropRow(ShortcutRow* row, bool animate) {
         row->hide();
         row->deleteLater();
         // Not from inside the presence's own frame.
-        QMetaObject::invokeMethod(this, [this, row] { rowPresences_.erase(row); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row] { rowPresences_.erase(row); }, Qt::QueuedConnection);
     });
 }
 
@@ -499,9 +501,10 @@ void PackCard::add(const MenuCommand& command) {
 QMenu* PackCard::makeMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("packCard.menu"));
-    if (actions_.edit) menu->addAction(QStringLiteral("Edit Pack…"), this, [this] {
-        if (actions_.edit) actions_.edit();
-    });
+    if (actions_.edit)
+        menu->addAction(QStringLiteral("Edit Pack…"), this, [this] {
+            if (actions_.edit) actions_.edit();
+        });
     if (actions_.duplicate)
         menu->addAction(state_.pack.custom ? QStringLiteral("Duplicate") : QStringLiteral("Duplicate to Edit"), this,
                         [this] {
@@ -576,9 +579,9 @@ double NewPackCard::textWidth(int width) const { return std::max(40.0, width - 2
 
 int NewPackCard::heightForWidth(int width) const {
     const QFontMetricsF title(titleFont());
-    const QRectF sub = QFontMetricsF(subtitleFont())
-                           .boundingRect(QRectF(0, 0, textWidth(width), 1000), Qt::TextWordWrap,
-                                         QString::fromLatin1(subtitle));
+    const QRectF sub =
+        QFontMetricsF(subtitleFont())
+            .boundingRect(QRectF(0, 0, textWidth(width), 1000), Qt::TextWordWrap, QString::fromLatin1(subtitle));
     const double text = title.height() + 3 + sub.height();
     return int(std::ceil(2 * padding + std::max(plusSide, text)));
 }

@@ -20,12 +20,12 @@
 
 #include "Config/Binding.h"
 #include "Config/Pack.h"
+#include "Support/Uuid.h"
+#include "Velorin/Design/Controls/GlassCard.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Packs/AppDirectory.h"
-#include "Support/Uuid.h"
 
 class QMenu;
 class QVBoxLayout;
@@ -76,8 +76,8 @@ public:
     using ArtSource = std::function<std::vector<QImage>(const std::string& packId)>;
 
     PackCard(PackCardState state, PackCardActions actions, QWidget* parent = nullptr);
-    PackCard(PackCardState state, PackCardActions actions, AppDirectory directory, AppLookup lookup,
-             ArtSource art, QWidget* parent = nullptr);
+    PackCard(PackCardState state, PackCardActions actions, AppDirectory directory, AppLookup lookup, ArtSource art,
+             QWidget* parent = nullptr);
     ~PackCard() override;
 
     // Shows a new state in place: rows are kept by shortcut id.

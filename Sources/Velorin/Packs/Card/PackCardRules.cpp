@@ -61,8 +61,7 @@ bool PackCardRules::clashes(const Binding& binding, const std::vector<Binding>& 
     });
 }
 
-std::optional<std::string> PackCardRules::addFromMenusTitle(const Pack& pack, bool editable,
-                                                            const AppDirectory& apps) {
+std::optional<std::string> PackCardRules::addFromMenusTitle(const Pack& pack, bool editable, const AppDirectory& apps) {
     if (!editable || pack.apps.empty()) return std::nullopt;
     if (pack.apps.size() == 1) return "Add from " + apps.name(pack.apps.front()) + "'s menus…";
     return std::string("Add from the apps' menus…");

@@ -7,12 +7,12 @@
 #include <QPainter>
 
 #include "Velorin/App/AppLookups.h"
-#include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Controls/Chip.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -74,8 +74,10 @@ void ScopeLabel::rebuild() {
     everywhere_->setVisible(everywhere);
     text_->setVisible(!everywhere);
     // The chip draws its own capsule; the badge row draws on ours.
-    if (everywhere) row_->setContentsMargins(0, 0, 0, 0);
-    else row_->setContentsMargins(leadingPadding, verticalPadding, trailingPadding, verticalPadding);
+    if (everywhere)
+        row_->setContentsMargins(0, 0, 0, 0);
+    else
+        row_->setContentsMargins(leadingPadding, verticalPadding, trailingPadding, verticalPadding);
 
     const std::vector<std::string> shown = everywhere ? std::vector<std::string>{} : shownApps();
     // Badges are kept and given new apps; only the surplus is made or dropped.

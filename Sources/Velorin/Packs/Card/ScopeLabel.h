@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Packs/AppDirectory.h"
 
 class QHBoxLayout;

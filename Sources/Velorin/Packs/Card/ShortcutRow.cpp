@@ -12,18 +12,18 @@
 #include <cmath>
 
 #include "Velorin/App/AppLookups.h"
+#include "Velorin/App/DisplayNames.h"
+#include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/PackVisuals/AppBadge.h"
+#include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/PackVisuals/PackStyle.h"
-#include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Packs/Card/Keycap.h"
 #include "Velorin/Packs/Overlays.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {
@@ -116,7 +116,8 @@ void GestureChip::paintEvent(QPaintEvent*) {
 ShortcutPopover::ShortcutPopover(const Binding& binding, const Gesture& draft, QWidget* parent)
     : SheetSurface(16, 12, parent), draft_(draft) {
     setObjectName(QStringLiteral("shortcutPopover"));
-    auto* title = new ThemedText(qs(ShortcutRowRules::title(binding)), Fonts::rounded(15, QFont::Bold), Theme::ink, this);
+    auto* title =
+        new ThemedText(qs(ShortcutRowRules::title(binding)), Fonts::rounded(15, QFont::Bold), Theme::ink, this);
     title->setObjectName(QStringLiteral("shortcutPopover.title"));
     column()->addWidget(title);
 
@@ -286,10 +287,10 @@ void ShortcutRow::choose() {
     popover_ = popover;
     connect(popover, &ShortcutPopover::confirmed, this,
             [this](const Gesture& g) { finish(ShortcutRowRules::confirmed(binding_, g)); });
-    connect(popover, &ShortcutPopover::removeRequested, this,
-            [this] { finish(ShortcutRowRules::removed(binding_)); });
+    connect(popover, &ShortcutPopover::removeRequested, this, [this] { finish(ShortcutRowRules::removed(binding_)); });
     popover->pointAt(chip_);
-    Overlays::present(this, popover, [this] { dismiss(); }, chip_);
+    Overlays::present(
+        this, popover, [this] { dismiss(); }, chip_);
 }
 
 void ShortcutRow::dismiss() { finish(std::nullopt); }

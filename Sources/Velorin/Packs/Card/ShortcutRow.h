@@ -13,8 +13,8 @@
 
 #include "Config/Binding.h"
 #include "Config/Pack.h"
-#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Packs/SheetSurface.h"
 

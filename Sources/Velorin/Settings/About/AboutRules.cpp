@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "Platform/Bundle.h"
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
 
 namespace velorin {
 

@@ -12,16 +12,16 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/Chip.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/PillButton.h"
-#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
-#include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
-#include "Velorin/Settings/TabPage.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/Theme.h"
+#include "Velorin/Settings/TabPage.h"
 
 namespace velorin {
 
@@ -322,7 +322,8 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     heading->setSymbol("list.bullet.rectangle.fill");
     header->addWidget(heading);
     header->addStretch(1);
-    header->addWidget(new Chip("Works in every app", std::string("globe"), Theme::inkFaint, Theme::inkMuted, sheetContent));
+    header->addWidget(
+        new Chip("Works in every app", std::string("globe"), Theme::inkFaint, Theme::inkMuted, sheetContent));
     sheetColumn->addLayout(header);
     empty_ = new ThemedText("Nothing yet. Switch on a pack, or add a shortcut of your own.", Fonts::system(12.5),
                             Theme::inkMuted, sheetContent);
@@ -331,8 +332,9 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     sheetColumn->addWidget(empty_);
     grid_ = new CheatSheetGrid(sheetContent);
     sheetColumn->addWidget(grid_);
-    auto* footer = new ThemedText("App packs add more while their app is in front. See the Packs tab for each one's list.",
-                                  Fonts::system(11.5), Theme::inkMuted, sheetContent);
+    auto* footer =
+        new ThemedText("App packs add more while their app is in front. See the Packs tab for each one's list.",
+                       Fonts::system(11.5), Theme::inkMuted, sheetContent);
     footer->setWrapping(true);
     sheetColumn->addWidget(footer);
     sheet->addContent(sheetContent);
@@ -349,8 +351,8 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     privacyRow->addWidget(shield, 0, Qt::AlignTop);
     auto* privacyColumn = new QVBoxLayout;
     privacyColumn->setSpacing(4);
-    privacyColumn->addWidget(new ThemedText("Private by design", Fonts::system(13, QFont::DemiBold), Theme::ink,
-                                            privacyContent));
+    privacyColumn->addWidget(
+        new ThemedText("Private by design", Fonts::system(13, QFont::DemiBold), Theme::ink, privacyContent));
     auto* privacyText = new ThemedText("Velorin runs entirely on your Mac. No account and no tracking.",
                                        Fonts::system(12.5), Theme::inkMuted, privacyContent);
     privacyText->setWrapping(true);

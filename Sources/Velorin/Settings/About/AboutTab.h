@@ -11,9 +11,9 @@
 
 #include "Config/AppConfig.h"
 #include "Recognizer/Gesture.h"
-#include "Velorin/Settings/About/AboutRules.h"
 #include "Velorin/App/Observations.h"
 #include "Velorin/Design/QueuedRefresh.h"
+#include "Velorin/Settings/About/AboutRules.h"
 
 class QAbstractButton;
 

@@ -1,8 +1,8 @@
 #include "Velorin/Settings/General/GeneralTab.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,24 +11,24 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Feedback.h"
+#include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/FocusRing.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
-#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Settings/General/GeneralRules.h"
 #include "Velorin/Settings/SeeThroughPreference.h"
 #include "Velorin/Settings/SettingsCard.h"
 #include "Velorin/Settings/TabPage.h"
 #include "Velorin/Settings/ValueText.h"
 #include "Velorin/Settings/WindowLayers.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 
@@ -77,7 +77,6 @@ protected:
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }
     }
-
 
 private:
     static constexpr double chevron = 12;
@@ -202,8 +201,8 @@ GeneralTab::GeneralTab(AppModel& model, QWidget* parent)
     value_->setObjectName("general.seeThroughValue");
     valueRow->addWidget(value_);
     window->body()->addLayout(valueRow);
-    slider_ = new LiquidSlider(0, 0, SeeThrough::maximum,
-                               [](double v) { return QString::fromStdString(ValueText::seeThrough(v)); }, window);
+    slider_ = new LiquidSlider(
+        0, 0, SeeThrough::maximum, [](double v) { return QString::fromStdString(ValueText::seeThrough(v)); }, window);
     slider_->setObjectName("general.seeThrough");
     slider_->setFixedHeight(26);
     window->body()->addWidget(slider_);
@@ -222,9 +221,8 @@ GeneralTab::GeneralTab(AppModel& model, QWidget* parent)
 
     Engine& engine = model_.engine();
     // Queued: the change may come from a click inside the part it replaces.
-    observations_.add(engine.accessibilityTrusted(), [this](const bool&) {
-        QTimer::singleShot(0, this, [this] { showAccessibility(); });
-    });
+    observations_.add(engine.accessibilityTrusted(),
+                      [this](const bool&) { QTimer::singleShot(0, this, [this] { showAccessibility(); }); });
     observations_.add(engine.isRunning(), [this](const bool&) { showTrackpad(); });
     observations_.add(engine.startError(), [this](const std::optional<std::string>&) { showTrackpad(); });
     showAccessibility();

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Velorin/Design/Display.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/Display.h"
 
 class QAbstractButton;
 class QLabel;

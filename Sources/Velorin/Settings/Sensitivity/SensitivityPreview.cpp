@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-#include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/Sensitivity/SensitivityPreviewGeometry.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "Recognizer/RecognizerConfig.h"
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Controls/GlassCard.h"
+#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Settings/Sensitivity/SensitivityRules.h"
 
 namespace velorin {

@@ -4,17 +4,17 @@
 #include <QVBoxLayout>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Feedback.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
 #include "Velorin/Design/Controls/NumericText.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Feedback.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/Sensitivity/SensitivityPreview.h"
 #include "Velorin/Settings/TabPage.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -12,8 +12,8 @@
 #include <array>
 #include <optional>
 
-#include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/Motion/Spring.h"
 #include "Velorin/Design/QueuedRefresh.h"
 #include "Velorin/Settings/Sensitivity/SensitivityRules.h"
 #include "Velorin/Settings/ValueBinding.h"

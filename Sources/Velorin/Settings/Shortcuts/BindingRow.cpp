@@ -11,19 +11,19 @@
 #include <cmath>
 
 #include "Velorin/App/AppInfo.h"
-#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/Chip.h"
-#include "Velorin/Design/Display.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Display.h"
+#include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Packs/Card/ScopeLabel.h"
 #include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

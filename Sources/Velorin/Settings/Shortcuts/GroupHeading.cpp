@@ -4,11 +4,11 @@
 
 #include "Velorin/App/AppInfo.h"
 #include "Velorin/App/AppLookups.h"
+#include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

@@ -11,7 +11,7 @@
 namespace velorin {
 
 struct ShakeEffect {
-    static constexpr double amplitude = 4;  // points
+    static constexpr double amplitude = 4;   // points
     static constexpr double duration = 0.5;  // seconds
 
     // The sideways offset at phase p (0…1): (1 − p) · sin(6πp) · 4.

@@ -7,20 +7,20 @@
 #include <set>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/Fonts.h"
-#include "Velorin/Design/Water/PadStage.h"
-#include "Velorin/Design/Controls/TabHeader.h"
-#include "Velorin/Design/Theme.h"
-#include "Velorin/Editor/BindingEditor.h"
-#include "Velorin/Editor/SymbolPill.h"
 #include "Velorin/App/LivePadFeed.h"
 #include "Velorin/App/PermissionBanner.h"
+#include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Theme.h"
+#include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Editor/BindingEditor.h"
+#include "Velorin/Editor/SymbolPill.h"
 #include "Velorin/Settings/Shortcuts/BindingRow.h"
 #include "Velorin/Settings/Shortcuts/GroupHeading.h"
 #include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
 #include "Velorin/Settings/TabPage.h"
-#include "Velorin/Design/Layers/SheetHost.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

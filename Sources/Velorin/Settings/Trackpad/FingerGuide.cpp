@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Controls/NumericText.h"
-#include "Velorin/Design/Theme.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/Theme.h"
 
 namespace velorin {
 

@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Settings/Trackpad/TrackpadRules.h"
 
 namespace velorin {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/DisplayNames.h"
 
 namespace velorin {
 

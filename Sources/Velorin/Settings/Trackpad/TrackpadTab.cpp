@@ -8,16 +8,16 @@
 #include <cmath>
 
 #include "Velorin/App/AppModel.h"
-#include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/App/LivePadFeed.h"
 #include "Velorin/Design/Controls/GlassCard.h"
-#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/App/LivePadFeed.h"
+#include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Settings/Trackpad/FingerGuide.h"
 #include "Velorin/Settings/Trackpad/TrackpadRules.h"
-#include "Velorin/Design/Controls/ThemedText.h"
 
 namespace velorin {
 

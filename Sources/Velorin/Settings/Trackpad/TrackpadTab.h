@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "Engine/Engine.h"
-#include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
 

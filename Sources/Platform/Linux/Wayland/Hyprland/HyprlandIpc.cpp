@@ -51,8 +51,8 @@ std::optional<CompositorWindow> windowOf(const json& c) {
     w.title = text(c, "title");
     // Minimised windows live on special workspaces, out of sight.
     const auto workspace = c.find("workspace");
-    const bool special = workspace != c.end() && workspace->is_object() &&
-                         text(*workspace, "name").rfind("special", 0) == 0;
+    const bool special =
+        workspace != c.end() && workspace->is_object() && text(*workspace, "name").rfind("special", 0) == 0;
     w.hidden = flag(c, "hidden") || special;
     const auto at = pair(c, "at");
     const auto size = pair(c, "size");
@@ -121,9 +121,9 @@ std::optional<Event> EventReader::next() {
 }
 
 bool changesWindows(const Event& event) {
-    static const char* names[] = {"activewindowv2", "openwindow", "closewindow", "movewindow",  "movewindowv2",
-                                  "minimized",      "changefloatingmode", "activespecial", "workspace", "workspacev2",
-                                  "focusedmon"};
+    static const char* names[] = {"activewindowv2", "openwindow",  "closewindow",        "movewindow",
+                                  "movewindowv2",   "minimized",   "changefloatingmode", "activespecial",
+                                  "workspace",      "workspacev2", "focusedmon"};
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return event.name == n; });
 }
 

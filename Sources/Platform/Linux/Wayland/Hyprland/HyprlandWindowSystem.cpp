@@ -65,13 +65,19 @@ void HyprlandWindowSystem::ask(const std::string& request, std::function<void(st
         if (answer->size() > largestReply) finish(false);
     });
     // The compositor closes the connection once it has answered.
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, answer, finish] {
-        answer->append(socket->readAll());
-        finish(answer->size() <= largestReply);
-    }, Qt::QueuedConnection);
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [socket, finish](QLocalSocket::LocalSocketError e) {
-        if (e != QLocalSocket::PeerClosedError) finish(false);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QLocalSocket::disconnected, socket,
+        [socket, answer, finish] {
+            answer->append(socket->readAll());
+            finish(answer->size() <= largestReply);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QLocalSocket::errorOccurred, socket,
+        [socket, finish](QLocalSocket::LocalSocketError e) {
+            if (e != QLocalSocket::PeerClosedError) finish(false);
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(replyMs, socket, [finish] { finish(false); });
     socket->connectToServer(QString::fromStdString(folder_ + "/.socket.sock"));
 }

@@ -33,8 +33,8 @@ KWinWindowSystem::KWinWindowSystem(QDBusConnection bus, std::string scriptFile)
     // then keeps it asking.
     QObject::connect(heartbeat_.get(), &QTimer::timeout, this, [this] { answerPoll(); });
     if (!bus_.isConnected()) return;
-    registered_ = bus_.registerService(serviceName) &&
-                  bus_.registerObject(objectPath, this, QDBusConnection::ExportAllSlots);
+    registered_ =
+        bus_.registerService(serviceName) && bus_.registerObject(objectPath, this, QDBusConnection::ExportAllSlots);
     if (!registered_) return;  // another instance has the name: it hears KWin
     watcher_ = std::make_unique<QDBusServiceWatcher>(
         kwinService, bus_, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);

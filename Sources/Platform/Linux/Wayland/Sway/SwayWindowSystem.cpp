@@ -85,8 +85,11 @@ void SwayWindowSystem::handle(const sway::Message& message) {
             requestTree();
             return;
         }
-        case sway::shutdownEvent: events_->drop(); return;
-        default: return;
+        case sway::shutdownEvent:
+            events_->drop();
+            return;
+        default:
+            return;
     }
 }
 
@@ -212,9 +215,9 @@ bool SwayWindowSystem::placeWindow(const Placement& p) {
     // Sway resizes a floating window about its centre: the corner goes in the
     // same command, after the size.
     const Rect& f = p.frame;
-    const std::string command = sway::criteria(p.key) + " floating enable, resize set width " +
-                                pixels(f.size.width) + " height " + pixels(f.size.height) +
-                                ", move absolute position " + pixels(f.origin.x) + " " + pixels(f.origin.y);
+    const std::string command = sway::criteria(p.key) + " floating enable, resize set width " + pixels(f.size.width) +
+                                " height " + pixels(f.size.height) + ", move absolute position " + pixels(f.origin.x) +
+                                " " + pixels(f.origin.y);
     return send(sway::runCommand, command, [this, serial = p.serial](std::optional<sway::Message> reply) {
         if (!reply || !sway::commandsSucceeded(reply->payload)) refused(serial);
     });
