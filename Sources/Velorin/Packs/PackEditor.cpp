@@ -116,6 +116,9 @@ public:
         m->setObjectName(QStringLiteral("packEditor.confirmDelete.message"));
         m->setWrapping(true);
         column()->addWidget(m);
+        // The sheet is made at least its minimum size: each text asks for the
+        // height it has at its natural width, not at its narrowest.
+        for (ThemedText* text : {t, m}) text->setMinimumHeight(text->sizeHint().height());
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         cancel_ = new PillButton(QStringLiteral("Cancel"), false, this);
