@@ -3,6 +3,7 @@
 
 #include "ControlFixture.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Motion/Presence.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
 #include "Velorin/Design/Motion/Transition.h"
 
@@ -48,7 +49,7 @@ class PresentationTest : public ControlTest {};
 
 TEST_F(PresentationTest, comesAlongItsSpringAndIsShownUntilItHasLeft) {
     int frames = 0;
-    Presentation shown(false, [&] { ++frames; });
+    Presence shown(false, [&] { ++frames; });
     EXPECT_FALSE(shown.isShown());
     const Spring spring{0.62, 0.84, 0};
     shown.set(true, Animation::spring(spring));
@@ -77,7 +78,7 @@ TEST_F(PresentationTest, comesAlongItsSpringAndIsShownUntilItHasLeft) {
 }
 
 TEST_F(PresentationTest, withoutAnAnimationOrUnderInstantMotionItIsThereAtOnce) {
-    Presentation shown;
+    Presence shown;
     shown.set(true, std::nullopt);
     EXPECT_DOUBLE_EQ(shown.progress(), 1);
     EXPECT_FALSE(shown.isMoving());

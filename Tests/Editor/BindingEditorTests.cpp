@@ -16,6 +16,7 @@
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
@@ -47,10 +48,11 @@ public:
                         std::optional<std::vector<Binding>> siblings = std::nullopt) {
         window = new QWidget;
         window->resize(820, 700);
-        editor = new BindingEditor(
+        auto made = std::make_unique<BindingEditor>(
             *model, std::move(draft), isNew, std::move(siblings),
-            [this](std::optional<Binding> result) { results.push_back(std::move(result)); }, window);
-        editor->resize(780, 680);
+            [this](std::optional<Binding> result) { results.push_back(std::move(result)); });
+        const SheetKeys keys = made->keys();
+        editor = SheetHost::over(window).present(std::move(made), keys);
         window->show();
         return *editor;
     }

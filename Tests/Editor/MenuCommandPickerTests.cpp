@@ -9,6 +9,7 @@
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
@@ -261,8 +262,16 @@ TEST_F(MenuCommandPickerTest, cancelAndEscape_callOnCancel_andClosingFollowsNoth
     EXPECT_GT(sim.workspace().observerCount(), observers);
     part<QAbstractButton>("menuPicker.cancel")->click();
     EXPECT_EQ(cancels, 1);
-    QTest::keyClick(part<QLineEdit>("menuPicker.search"), Qt::Key_Escape);
+    // On the window's sheet host, Escape from the search field is the Cancel button's.
+    QWidget window;
+    window.resize(700, 700);
+    const SheetKeys keys = picker->keys();
+    MenuCommandPicker* shown = SheetHost::over(&window).present(std::move(picker), keys);
+    window.show();
+    QTest::keyClick(shown->findChild<QLineEdit*>("menuPicker.search"), Qt::Key_Escape);
     EXPECT_EQ(cancels, 2);
+    picker.reset(shown);
+    picker->setParent(nullptr);
     EXPECT_TRUE(picked.empty());
     picker->hide();
     EXPECT_EQ(sim.workspace().observerCount(), observers);

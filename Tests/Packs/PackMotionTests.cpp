@@ -19,6 +19,7 @@
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Motion/FrameClock.h"
 #include "Velorin/Design/Theme.h"
@@ -27,7 +28,6 @@
 #include "Velorin/Packs/CardGrid.h"
 #include "Velorin/Packs/PackEditor.h"
 #include "Velorin/Packs/PacksTab.h"
-#include "Velorin/Packs/Presence.h"
 
 namespace velorin {
 namespace {

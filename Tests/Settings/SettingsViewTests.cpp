@@ -185,9 +185,10 @@ TEST_F(SettingsViewTest, openSheet_blocksTheTabBarAndItsKeys_untilDismissed) {
     SheetHost* host = SheetHost::of(tab->findChild<QPushButton*>());
     ASSERT_EQ(host, &v.sheets());
     int dismissRequests = 0;
-    auto* sheet = new QPushButton("Sheet");
+    int accepts = 0;
     QSignalSpy presenting(host, &SheetHost::presentingChanged);
-    host->present(sheet, [&] { ++dismissRequests; });
+    auto* sheet =
+        host->present(std::make_unique<QPushButton>("Sheet"), {[&] { ++dismissRequests; }, [&] { ++accepts; }});
     EXPECT_EQ(presenting.count(), 1);
 
     QTest::keyClick(&v, Qt::Key_6, Qt::ControlModifier);
@@ -202,6 +203,10 @@ TEST_F(SettingsViewTest, openSheet_blocksTheTabBarAndItsKeys_untilDismissed) {
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_EQ(dismissRequests, 1);  // asked, not closed: the presenter decides
+    QTest::keyClick(sheet, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(accepts, 1);
+    QTest::keyClick(sheet, Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(dismissRequests, 1) << "a key with a modifier is not the sheet's";
     EXPECT_TRUE(host->isPresenting());
     host->dismiss(sheet);
     EXPECT_FALSE(host->isPresenting());
@@ -216,9 +221,8 @@ TEST_F(SettingsViewTest, aSheetDeletedWithoutDismissal_stopsBlockingTheWindow) {
     QApplication::setActiveWindow(&v);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
     SheetHost& host = v.sheets();
-    auto* sheet = new QPushButton("Sheet");
     QSignalSpy presenting(&host, &SheetHost::presentingChanged);
-    host.present(sheet, [] {});
+    auto* sheet = host.present(std::make_unique<QPushButton>("Sheet"));
     ASSERT_TRUE(host.isPresenting());
     delete sheet;
     EXPECT_FALSE(host.isPresenting());
@@ -257,10 +261,10 @@ TEST_F(SettingsViewTest, aSheetOverASheet_dimsTheOneBeneath_andNothingOfItShowsT
     QApplication::setActiveWindow(&v);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
     SheetHost& host = v.sheets();
-    auto* below = new Card(QSize(500, 400), Qt::green);
+    auto* below = host.present(std::make_unique<Card>(QSize(500, 400), Qt::green));
     auto* lit = new QWidget(below);  // something on the lower sheet that glows
     lit->setGeometry(230, 180, 40, 40);
-    host.present(below, [] {});
+    lit->show();
     Glow glow(lit);
     glow.refresh();
     auto colourAt = [&](QPoint p) { return v.grab().toImage().pixelColor(p); };
@@ -270,16 +274,14 @@ TEST_F(SettingsViewTest, aSheetOverASheet_dimsTheOneBeneath_andNothingOfItShowsT
     const QColor lowerAlone = colourAt(edgeOfBelow);
     ASSERT_EQ(lowerAlone, QColor(Qt::green));
 
-    auto* above = new Card(QSize(300, 240), Qt::blue);
-    host.present(above, [] {});
+    auto* above = host.present(std::make_unique<Card>(QSize(300, 240), Qt::blue));
     EXPECT_EQ(colourAt(centre), QColor(Qt::blue)) << "the lower sheet's glow must not shine through";
     const QColor dimmed = colourAt(edgeOfBelow);
     EXPECT_LT(dimmed.green(), lowerAlone.green() - 30) << "the lower sheet is dimmed as the window is";
 
     // A popover leaves the sheet it points at undimmed.
     host.dismiss(above);
-    auto* popover = new Card(QSize(120, 60), Qt::blue);
-    host.presentPopover(popover, lit, [] {});
+    auto* popover = host.presentPopover(std::make_unique<Card>(QSize(120, 60), Qt::blue), lit);
     EXPECT_EQ(colourAt(edgeOfBelow), lowerAlone);
     host.dismiss(popover);
     EXPECT_EQ(colourAt(centre), QColor(Qt::red));

@@ -11,10 +11,11 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppInfo.h"
-#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/SymbolButton.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/SegmentedChoice.h"
 
@@ -23,31 +24,6 @@ namespace {
 
 constexpr int spacing = 8;
 constexpr int iconSide = 20;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A row's borderless minus button: the symbol alone, muted, in ink under the pointer.
-class RemoveButton final : public QAbstractButton {
-public:
-    static constexpr int side = 20;
-    explicit RemoveButton(QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(side, side);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const ColorEnvironment env = colorEnvironmentFor(this);
-        // Focus from a click doesn't keep it lit; focus from the keyboard does.
-        const bool lit = underMouse() || isDown() || keyboardFocus_.shows();
-        Symbols::draw(painter, QRectF(rect()), "minus.circle", (lit ? Theme::ink : Theme::inkMuted).resolve(env), 16);
-    }
-
-private:
-    FocusRing keyboardFocus_{this};
-};
 
 void defaultPanel(QWidget* parent, std::function<void(const std::vector<std::string>&)> chosen) {
     auto* dialog = new QFileDialog(parent);
@@ -223,7 +199,7 @@ AppScopePicker::Row AppScopePicker::makeRow(const std::string& bundleID) {
     row.name->setObjectName("appScope.name");
     layout->addWidget(row.name, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    auto* remove = new RemoveButton(row.widget);
+    auto* remove = new SymbolButton("minus.circle", 16, 20, row.widget);
     remove->setObjectName("appScope.remove");
     remove->setToolTip("Remove");
     connect(remove, &QAbstractButton::clicked, this, [this, bundleID] { edit(AppScope::removing(apps_, bundleID)); });

@@ -1,7 +1,6 @@
 #include "Velorin/Editor/BindingEditor.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -16,6 +15,7 @@
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
@@ -26,10 +26,6 @@
 #include "Velorin/Editor/WindowShownWatch.h"
 
 namespace velorin {
-
-namespace {
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-}  // namespace
 
 BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::optional<std::vector<Binding>> siblings,
                              Done done, QWidget* parent)
@@ -220,22 +216,6 @@ void BindingEditor::refresh() {
 void BindingEditor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::milk.resolve(colorEnvironmentFor(this)));
-}
-
-void BindingEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            cancel();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            confirm();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void BindingEditor::hideEvent(QHideEvent* event) {

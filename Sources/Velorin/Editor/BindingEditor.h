@@ -18,6 +18,7 @@
 
 #include "Config/Binding.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Editor/GestureListener.h"
 
 class QAbstractButton;
@@ -64,6 +65,10 @@ public:
     // The footer's buttons.
     void cancel();
     void confirm();
+    // Escape cancels, Return saves.
+    SheetKeys keys() {
+        return {[this] { cancel(); }, [this] { confirm(); }};
+    }
 
     // Parts by object name: "editor.title", "editor.tile", "editor.recordingText",
     // "editor.listening", "editor.record", "editor.gesturePicker", "editor.clash",
@@ -72,7 +77,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

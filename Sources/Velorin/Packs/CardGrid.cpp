@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Theme.h"
-#include "Velorin/Packs/Presence.h"
 
 namespace velorin {
 
@@ -26,7 +26,7 @@ class CardGrid::Transitions {
 public:
     struct Entry {
         QPointer<QWidget> cell;
-        std::unique_ptr<Presence> presence;
+        std::unique_ptr<PresentedView> presence;
         bool discarded = false;
     };
 
@@ -36,7 +36,7 @@ public:
         Entry& e = entries[cell];
         if (e.cell != cell) {  // new, or a stale entry of a deleted cell at the same address
             e.cell = cell;
-            e.presence = std::make_unique<Presence>(cell, PresenceStyle{CardGrid::enteringScale, 0});
+            e.presence = std::make_unique<PresentedView>(cell, PresenceStyle{CardGrid::enteringScale, 0});
             e.discarded = false;
         }
         return e;

@@ -1,12 +1,13 @@
 #include "Velorin/Packs/PackEditor.h"
 
 // Before any Qt header: Qt defines "slots" as a keyword.
+#include "Velorin/Design/Controls/SymbolButton.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Packs/Card/PackCardRules.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
@@ -33,14 +35,10 @@
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Packs/Card/PackCard.h"
-#include "Velorin/Packs/Overlays.h"
-#include "Velorin/Packs/Presence.h"
 
 namespace velorin {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A text field on a cream capsule with a faint rim.
 class FieldCapsule : public QWidget {
@@ -78,29 +76,6 @@ private:
     DisplayObserver display_;
 };
 
-// A borderless button showing one symbol.
-class SymbolButton : public QAbstractButton {
-public:
-    SymbolButton(std::string symbol, QWidget* parent)
-        : QAbstractButton(parent), symbol_(std::move(symbol)), display_([this] { update(); }) {
-        setFixedSize(20, 20);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor c = Theme::inkMuted.resolve(colorEnvironmentFor(this));
-        if (isDown()) c = Theme::ink.resolve(colorEnvironmentFor(this));
-        Symbols::draw(painter, QRectF(rect()), symbol_, c, 14);
-    }
-
-private:
-    std::string symbol_;
-    DisplayObserver display_;
-};
-
 // The delete confirmation: its title, its message and two buttons.
 class DeleteConfirmation : public SheetSurface {
 public:
@@ -133,15 +108,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
     QSize sizeHint() const override { return QSize(340, SheetSurface::sizeHint().height()); }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            cancel_->click();
-            return;
-        }
-        SheetSurface::keyPressEvent(event);
+    SheetKeys keys() {
+        return {[this] { cancel_->click(); }};
     }
 
 private:
@@ -214,12 +182,12 @@ public:
         action_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         action_->setMinimumWidth(40);
         row->addWidget(action_, 1);
-        auto* edit = new SymbolButton("pencil", this);
+        auto* edit = new SymbolButton("pencil", 14, 20, this);
         edit->setObjectName(QStringLiteral("packEditor.row.edit"));
         edit->setToolTip(QStringLiteral("Edit this shortcut"));
         connect(edit, &QAbstractButton::clicked, this, [editor, id] { editor->editShortcut(id); });
         row->addWidget(edit);
-        auto* remove = new SymbolButton("minus.circle", this);
+        auto* remove = new SymbolButton("minus.circle", 14, 20, this);
         remove->setObjectName(QStringLiteral("packEditor.row.remove"));
         remove->setToolTip(QStringLiteral("Remove this shortcut"));
         connect(remove, &QAbstractButton::clicked, this, [editor, id] { editor->removeShortcut(id); });
@@ -230,8 +198,8 @@ public:
     void set(const Binding& binding, const Pack& preview) {
         identity_ = PackStyle::identity(preview);
         symbol_ = std::string(symbol(binding.gesture));
-        gesture_->setText(qs(displayName(binding.gesture)));
-        fullAction_ = qs(displayName(binding.action));
+        gesture_->setText(qt(displayName(binding.gesture)));
+        fullAction_ = qt(displayName(binding.action));
         action_->setText(
             QFontMetricsF(action_->font()).elidedText(fullAction_, Qt::ElideRight, std::max(40, action_->width())));
         badge_->update();
@@ -286,18 +254,17 @@ ShortcutEditorOpener standardShortcutEditor() {
     return [](AppModel& model, QWidget* from, const Binding& binding, bool isNew, const std::vector<Binding>& siblings,
               std::function<void(std::optional<Binding>)> done) {
         auto sheet = std::make_shared<QPointer<BindingEditor>>();
-        auto* editor = new BindingEditor(model, binding, isNew, siblings, [sheet, done](std::optional<Binding> result) {
-            if (!*sheet) return;  // answered once
-            BindingEditor* shown = *sheet;
-            *sheet = nullptr;
-            Overlays::dismiss(shown, shown);
-            done(std::move(result));
-        });
+        auto editor = std::make_unique<BindingEditor>(model, binding, isNew, siblings,
+                                                      [sheet, done](std::optional<Binding> result) {
+                                                          if (!*sheet) return;  // answered once
+                                                          BindingEditor* shown = *sheet;
+                                                          *sheet = nullptr;
+                                                          SheetHost::dismissShown(shown);
+                                                          done(std::move(result));
+                                                      });
         editor->setObjectName(QStringLiteral("packEditor.shortcutEditor"));
-        *sheet = editor;
-        Overlays::present(from, editor, [sheet] {
-            if (*sheet) (*sheet)->cancel();
-        });
+        const SheetKeys keys = editor->keys();
+        *sheet = SheetHost::over(from).present(std::move(editor), keys);
     };
 }
 
@@ -312,7 +279,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     setObjectName(QStringLiteral("packEditor"));
     setFocusPolicy(Qt::StrongFocus);
 
-    title_ = new ThemedText(qs(editor_.title()), Fonts::rounded(22, QFont::Bold), Theme::ink, this);
+    title_ = new ThemedText(qt(editor_.title()), Fonts::rounded(22, QFont::Bold), Theme::ink, this);
     title_->setObjectName(QStringLiteral("packEditor.title"));
     column()->addWidget(title_);
 
@@ -339,7 +306,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     previewBefore_->setObjectName(QStringLiteral("packEditor.previewBefore"));
     previewBefore_->setAttribute(Qt::WA_TransparentForMouseEvents);
     previewBefore_->hide();
-    previewBeforePresence_ = std::make_unique<Presence>(previewBefore_, PresenceStyle{});
+    previewBeforePresence_ = std::make_unique<PresentedView>(previewBefore_, PresenceStyle{});
 
     // Card.
     auto* card = new QWidget(body);
@@ -348,7 +315,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     cardColumn->setSpacing(10);
     name_ = field(QStringLiteral("Name, like Notion or Video editing"));
     name_->setObjectName(QStringLiteral("packEditor.name"));
-    name_->setText(qs(editor_.draft().name));
+    name_->setText(qt(editor_.draft().name));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setName(text.toStdString());
         refresh();
@@ -356,7 +323,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     cardColumn->addWidget(name_->parentWidget());
     summary_ = field(QStringLiteral("What it's for, in one line"));
     summary_->setObjectName(QStringLiteral("packEditor.summary"));
-    summary_->setText(qs(editor_.draft().summary));
+    summary_->setText(qt(editor_.draft().summary));
     connect(summary_, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setSummary(text.toStdString());
         refresh();
@@ -434,7 +401,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     cancel_->setObjectName(QStringLiteral("packEditor.cancel"));
     connect(cancel_, &QAbstractButton::clicked, this, &PackEditor::cancel);
     buttons->addWidget(cancel_);
-    save_ = new PillButton(qs(editor_.saveTitle()), true, this);
+    save_ = new PillButton(qt(editor_.saveTitle()), true, this);
     save_->setObjectName(QStringLiteral("packEditor.save"));
     connect(save_, &QAbstractButton::clicked, this, &PackEditor::save);
     buttons->addWidget(save_);
@@ -443,9 +410,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     refresh();
 }
 
-PackEditor::~PackEditor() {
-    if (confirmation_) Overlays::dismiss(this, confirmation_);
-}
+PackEditor::~PackEditor() { closeConfirmation(); }
 
 QWidget* PackEditor::section(const QString& title, QWidget* content) {
     auto* card = new GlassCard(14, 14, ThemeColor::clear(), content->parentWidget());
@@ -539,6 +504,13 @@ void PackEditor::save() {
     done_(editor_.save());
 }
 
+SheetKeys PackEditor::keys() {
+    return {[this] { cancel_->click(); },
+            [this] {
+                if (save_->isEnabled()) save_->click();
+            }};
+}
+
 void PackEditor::cancel() {
     if (finished_) return;
     finished_ = true;
@@ -548,22 +520,26 @@ void PackEditor::cancel() {
 void PackEditor::askToDelete() {
     if (editor_.isNew() || confirmation_) return;
     editor_.askToDelete();
-    confirmation_ = new DeleteConfirmation(
-        qs(editor_.deleteTitle()), qs(editor_.deleteMessage()), [this] { confirmDelete(); },
+    auto confirmation = std::make_unique<DeleteConfirmation>(
+        qt(editor_.deleteTitle()), qt(editor_.deleteMessage()), [this] { confirmDelete(); },
         [this] { dismissDelete(); });
-    Overlays::present(this, confirmation_, [this] { dismissDelete(); });
+    const SheetKeys keys = confirmation->keys();
+    confirmation_ = SheetHost::over(this).present(std::move(confirmation), keys);
 }
 
 void PackEditor::dismissDelete() {
     editor_.dismissDelete();
-    if (confirmation_) Overlays::dismiss(this, confirmation_);
+    closeConfirmation();
+}
+
+void PackEditor::closeConfirmation() {
+    SheetHost::dismissShown(confirmation_);
     confirmation_ = nullptr;
 }
 
 void PackEditor::confirmDelete() {
     if (finished_) return;
-    if (confirmation_) Overlays::dismiss(this, confirmation_);
-    confirmation_ = nullptr;
+    closeConfirmation();
     finished_ = true;
     done_(editor_.remove());
 }
@@ -600,22 +576,6 @@ void PackEditor::openShortcutEditor() {
                               self->editor_.finishEditing(std::move(result));
                               self->refresh();
                           });
-}
-
-void PackEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            cancel_->click();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            if (save_->isEnabled()) save_->click();
-            return;
-        }
-    }
-    SheetSurface::keyPressEvent(event);
 }
 
 }  // namespace velorin

@@ -15,6 +15,7 @@
 
 #include "Config/Binding.h"
 #include "Config/Pack.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Packs/AppDirectory.h"
 #include "Velorin/Packs/PackEditorModel.h"
@@ -30,7 +31,7 @@ namespace velorin {
 class AppModel;
 class AppScopePicker;
 class PackCard;
-class Presence;
+class PresentedView;
 class PillButton;
 class ThemedText;
 
@@ -66,10 +67,13 @@ public:
     // What the buttons and gestures of the sheet do.
     void save();
     void cancel();
+    // Escape is the Cancel button's, Return the Save button's while it is enabled.
+    SheetKeys keys();
     void askToDelete();
     // The confirmation's "Delete Pack".
     void confirmDelete();
     void dismissDelete();
+    void closeConfirmation();
     void addShortcut();
     void editShortcut(const Uuid& id);
     void removeShortcut(const Uuid& id);
@@ -93,8 +97,6 @@ public:
     QSize sizeHint() const override { return {width, height}; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     class Swatch;
     class Row;
@@ -116,7 +118,7 @@ private:
     PackCard* preview_ = nullptr;
     // The preview as it stood before the last change, fading out over it.
     QLabel* previewBefore_ = nullptr;
-    std::unique_ptr<Presence> previewBeforePresence_;
+    std::unique_ptr<PresentedView> previewBeforePresence_;
     QLineEdit* name_ = nullptr;
     QLineEdit* summary_ = nullptr;
     std::vector<QWidget*> swatches_;

@@ -17,12 +17,11 @@
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/TabHeader.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/CardGrid.h"
-#include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/PackTabs.h"
-#include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/SearchField.h"
 
 namespace velorin {
@@ -105,7 +104,7 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
         setShowAll(true);
     });
     column->addWidget(more_, 0, Qt::AlignLeft);
-    morePresence_ = std::make_unique<Presence>(more_, PresenceStyle{});
+    morePresence_ = std::make_unique<PresentedView>(more_, PresenceStyle{});
 
     auto* footer = new ThemedText(
         QStringLiteral(
@@ -130,7 +129,7 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
 
 PacksTab::~PacksTab() {
     observations_.clear();
-    if (editor_) Overlays::dismiss(this, editor_);
+    SheetHost::dismissShown(editor_);
 }
 
 void PacksTab::scheduleRefresh() { refreshLater_.schedule(); }
@@ -217,20 +216,23 @@ void PacksTab::refresh() {
 
     // Cards are kept by pack id, also while a search or a tab hides them, so
     // that typing and switching tabs only shows and hides them.
-    std::set<std::string> listed;
     std::vector<PackCard*> order;
     for (const Pack& pack : visible) {
-        if (!listed.insert(pack.id).second) continue;
-        PackCard*& card = cards_[pack.id];
-        if (card) {
-            // A card that comes back starts closed.
-            if (std::find(order_.begin(), order_.end(), card) == order_.end()) card->setExpanded(false);
-            card->setActions(actionsOf(pack));
-            card->setState(stateOf(pack, config));
-        } else {
-            card = new PackCard(stateOf(pack, config), actionsOf(pack), parts_.directory, lookup_, parts_.art, grid_);
-            card->setObjectName(QString::fromStdString("pack." + pack.id));
-        }
+        PackCard* card = cards_.keep(
+            pack.id,
+            [&] {
+                auto* made =
+                    new PackCard(stateOf(pack, config), actionsOf(pack), parts_.directory, lookup_, parts_.art, grid_);
+                made->setObjectName(QString::fromStdString("pack." + pack.id));
+                return made;
+            },
+            [&](PackCard& kept) {
+                // A card that comes back starts closed.
+                if (std::find(order_.begin(), order_.end(), &kept) == order_.end()) kept.setExpanded(false);
+                kept.setActions(actionsOf(pack));
+                kept.setState(stateOf(pack, config));
+            });
+        if (!card) continue;
         order.push_back(card);
         cells.push_back(card);
     }
@@ -241,14 +243,11 @@ void PacksTab::refresh() {
     // Cards of packs that are gone go once they are out of sight.
     std::set<std::string> custom;
     for (const Pack& p : config.customPacks) custom.insert(p.id);
-    for (auto it = cards_.begin(); it != cards_.end();) {
-        if (!listed.contains(it->first) && it->second->state().pack.custom && !custom.contains(it->first)) {
-            grid_->discard(it->second);
-            it = cards_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    cards_.sweep([&](const std::string& id, PackCard* card) {
+        if (!card->state().pack.custom || custom.contains(id)) return false;  // hidden by a search or a tab
+        grid_->discard(card);
+        return true;
+    });
 
     nothingOn_->setVisible(browser.showsNothingOn(visible));
     const bool more = browser.showsMoreButton();
@@ -273,7 +272,7 @@ void PacksTab::openEditor(const Pack& pack) {
     const auto& custom = model_.config().customPacks;
     const bool isNew = std::none_of(custom.begin(), custom.end(), [&](const Pack& p) { return p.id == pack.id; });
     PackEditorParts parts{parts_.shortcutEditor, parts_.directory, lookup_};
-    auto* editor = new PackEditor(
+    auto editor = std::make_unique<PackEditor>(
         model_, pack, isNew,
         [this, isNew](PackEditorResult result) {
             if (result.kind == PackEditorResult::Kind::save && result.pack && isNew) {
@@ -286,10 +285,8 @@ void PacksTab::openEditor(const Pack& pack) {
             finishEditing(result);
         },
         std::move(parts));
-    editor_ = editor;
-    Overlays::present(this, editor, [this] {
-        if (editor_) editor_->cancel();
-    });
+    const SheetKeys keys = editor->keys();
+    editor_ = SheetHost::over(this).present(std::move(editor), keys);
 }
 
 void PacksTab::finishEditing(const PackEditorResult& result) {
@@ -303,7 +300,7 @@ void PacksTab::finishEditing(const PackEditorResult& result) {
         case PackEditorResult::Kind::cancel:
             break;
     }
-    if (editor_) Overlays::dismiss(this, editor_);
+    SheetHost::dismissShown(editor_);
     editor_ = nullptr;
 }
 

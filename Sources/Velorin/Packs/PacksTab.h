@@ -18,6 +18,7 @@
 
 #include "Config/AppConfig.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/KeptRows.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/QueuedRefresh.h"
 #include "Velorin/Packs/AppDirectory.h"
@@ -36,7 +37,7 @@ class NewPackCard;
 class PackTabStrip;
 class PermissionBanner;
 class PillButton;
-class Presence;
+class PresentedView;
 class SearchField;
 class ThemedText;
 
@@ -109,8 +110,8 @@ private:
     NewPackCard* newPack_ = nullptr;
     ThemedText* nothingOn_ = nullptr;
     PillButton* more_ = nullptr;
-    std::unique_ptr<Presence> morePresence_;
-    std::map<std::string, PackCard*> cards_;  // listed or hidden, by pack id
+    std::unique_ptr<PresentedView> morePresence_;
+    KeptRows<std::string, PackCard> cards_;  // listed or hidden, by pack id
     std::vector<PackCard*> order_;
     QPointer<PackEditor> editor_;
     Observations observations_;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "Velorin/Design/Controls/SymbolButton.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
@@ -33,26 +34,6 @@ double secondsSinceReference() {
     static const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     return double(QDateTime::currentMSecsSinceEpoch() - reference) / 1000.0;
 }
-
-class ClearButton : public QAbstractButton {
-public:
-    explicit ClearButton(QWidget* parent) : QAbstractButton(parent), display_([this] { update(); }) {
-        setObjectName("packsSearch.clear");
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(16, 16);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        Symbols::draw(painter, QRectF(rect()), "xmark.circle.fill", Theme::inkMuted.resolve(colorEnvironmentFor(this)),
-                      SearchField::fontPoints);
-    }
-
-private:
-    DisplayObserver display_;
-};
 
 }  // namespace
 
@@ -77,7 +58,9 @@ SearchField::SearchField(QWidget* parent)
     themeTextField(edit_, this);
     edit_->setStyleSheet("QLineEdit { background: transparent; }");
     row->addWidget(edit_, 1);
-    clear_ = new ClearButton(this);
+    clear_ = new SymbolButton("xmark.circle.fill", fontPoints, 16, this);
+    clear_->setObjectName("packsSearch.clear");
+    clear_->setFocusPolicy(Qt::NoFocus);
     clear_->hide();
     connect(clear_, &QAbstractButton::clicked, this, [this] { setText({}); });
     row->addWidget(clear_);

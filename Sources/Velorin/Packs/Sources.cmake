@@ -2,13 +2,11 @@
 set(VELORIN_Packs_SOURCES
   AppDirectory.cpp
   CardGrid.cpp
-  Overlays.cpp
   PackBrowser.cpp
   PackEditor.cpp
   PackEditorModel.cpp
   PackTabs.cpp
   PacksTab.cpp
-  Presence.cpp
   SearchField.cpp
   SheetSurface.cpp
   SymbolView.cpp

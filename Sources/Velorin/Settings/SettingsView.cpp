@@ -116,10 +116,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            done_();
-            return;
-        }
+        if (SheetKeys{done_}.handle(event)) return;
         QWidget::keyPressEvent(event);
     }
 

@@ -10,6 +10,7 @@
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 
 namespace velorin {
 
@@ -29,8 +30,6 @@ constexpr double ringStartScale = 0.6;
 constexpr double ringEndScale = 1.9;
 constexpr double ringStartOpacity = 0.7;
 const QColor failedColor(255, 149, 0);  // the system's orange
-
-QString toQt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -64,9 +63,9 @@ QRect TapBadge::capsuleRect() const {
     const QFontMetricsF actionMetrics(actionFont(), this);
     const double maxWidth = width() - 2.0;
     const double fixed = 2 * paddingX + wellSize + arrowPixels + 3 * spacing;
-    const double gestureWidth = gestureMetrics.horizontalAdvance(toQt(state_.gesture.get()));
+    const double gestureWidth = gestureMetrics.horizontalAdvance(qt(state_.gesture.get()));
     // A point to spare, so rounding never elides a text that fits.
-    const double actionWidth = std::min(actionMetrics.horizontalAdvance(toQt(state_.action.get())) + 1,
+    const double actionWidth = std::min(actionMetrics.horizontalAdvance(qt(state_.action.get())) + 1,
                                         std::max(0.0, maxWidth - fixed - gestureWidth));
     const double contentHeight = std::max({wellSize, gestureMetrics.height(), actionMetrics.height()});
     const double w = std::min(maxWidth, fixed + gestureWidth + actionWidth);
@@ -110,7 +109,7 @@ void TapBadge::paintEvent(QPaintEvent*) {
 
     const QFont gestureFace = gestureFont();
     const QFontMetricsF gestureMetrics(gestureFace, this);
-    const QString gesture = toQt(state_.gesture.get());
+    const QString gesture = qt(state_.gesture.get());
     const double gestureWidth = gestureMetrics.horizontalAdvance(gesture);
     painter.setFont(gestureFace);
     painter.setPen(Qt::white);
@@ -125,7 +124,7 @@ void TapBadge::paintEvent(QPaintEvent*) {
     const QFont actionFace = actionFont();
     const double actionWidth = std::max(0.0, capsule.right() - paddingX - x);
     const QString action =
-        QFontMetricsF(actionFace, this).elidedText(toQt(state_.action.get()), Qt::ElideRight, actionWidth);
+        QFontMetricsF(actionFace, this).elidedText(qt(state_.action.get()), Qt::ElideRight, actionWidth);
     painter.setFont(actionFace);
     painter.setPen(state_.failed.get() ? failedColor : QColor(Qt::white));
     painter.drawText(QRectF(x, capsule.top(), actionWidth + 1, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -49,6 +49,23 @@ SheetHost::~SheetHost() {
     for (QObject* child : children()) disconnect(child, nullptr, this, nullptr);
 }
 
+bool SheetKeys::handle(QKeyEvent* event) const {
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) return false;
+    const std::function<void()>* action = nullptr;
+    if (event->key() == Qt::Key_Escape) action = &cancel;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) action = &accept;
+    if (!action) return false;
+    event->accept();
+    // Through a copy: the action may dismiss the sheet that holds these keys.
+    if (auto run = *action) run();
+    return true;
+}
+
+SheetHost& SheetHost::over(QWidget* widget) {
+    if (SheetHost* host = of(widget)) return *host;
+    return *new SheetHost(widget->window());
+}
+
 SheetHost* SheetHost::of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* host = w->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly)) return host;
@@ -61,16 +78,6 @@ QWidget* SheetHost::topSheet() const {
         if (it->sheet) return it->sheet;
     }
     return nullptr;
-}
-
-void SheetHost::presentPopover(QWidget* popover, QWidget* anchor, std::function<void()> dismissRequested) {
-    if (!popover) return;
-    present(popover, std::move(dismissRequested));
-    for (auto& entry : sheets_) {
-        if (entry.sheet == popover) entry.anchor = anchor;
-    }
-    layoutSheets();
-    placeDimmer();
 }
 
 void SheetHost::sheetDestroyed(QObject* sheet) {
@@ -86,14 +93,13 @@ void SheetHost::sheetDestroyed(QObject* sheet) {
     }
 }
 
-void SheetHost::present(QWidget* sheet, std::function<void()> dismissRequested) {
-    if (!sheet) return;
+void SheetHost::showSheet(std::unique_ptr<QWidget> owned, SheetKeys keys, QWidget* anchor) {
+    if (!owned) return;
     prune();
     const bool wasPresenting = isPresenting();
-    sheets_.erase(std::remove_if(sheets_.begin(), sheets_.end(), [&](const Entry& e) { return e.sheet == sheet; }),
-                  sheets_.end());
+    QWidget* sheet = owned.release();
     sheet->setParent(this);
-    sheets_.push_back({sheet, std::move(dismissRequested), nullptr});
+    sheets_.push_back({sheet, std::move(keys), anchor});
     // A member function: Qt refuses a unique connection to a lambda, and then makes none.
     connect(sheet, &QObject::destroyed, this, &SheetHost::sheetDestroyed, Qt::UniqueConnection);
     // Nothing of what lies beneath may shine through it, lower sheets included.
@@ -127,6 +133,11 @@ void SheetHost::dismiss(QWidget* sheet) {
     } else if (QWidget* top = topSheet()) {
         top->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void SheetHost::dismissShown(QWidget* sheet) {
+    if (!sheet) return;
+    if (auto* host = qobject_cast<SheetHost*>(sheet->parentWidget())) host->dismiss(sheet);
 }
 
 void SheetHost::prune() {
@@ -179,7 +190,7 @@ void SheetHost::requestDismissTop() {
     prune();
     if (sheets_.empty()) return;
     // Called through a copy: the presenter may dismiss, which drops the entry.
-    auto request = sheets_.back().dismissRequested;
+    auto request = sheets_.back().keys.cancel;
     if (request) request();
 }
 
@@ -211,10 +222,11 @@ void SheetHost::mousePressEvent(QMouseEvent* event) {
 }
 
 void SheetHost::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        requestDismissTop();
-        return;
+    // Keys the top sheet's widgets leave alone come up to here.
+    prune();
+    if (!sheets_.empty()) {
+        const SheetKeys keys = sheets_.back().keys;
+        if (keys.handle(event)) return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -7,18 +7,38 @@
 // above it.
 // While any sheet is shown the host tells its view (`presentingChanged`), which
 // disables what lies beneath (the tab bar, its Ctrl+1…6, the tab), so nothing
-// can destroy a sheet's owner mid-edit. Escape or a click on the dimmer asks
-// the top sheet's presenter to dismiss it; a sheet never closes itself.
+// can destroy a sheet's owner mid-edit. The host owns its sheets and their
+// keys: Escape or a click on the dimmer asks the top sheet's presenter to
+// cancel it, Return or Enter to take its default; a sheet never closes itself.
 //
-// A view deep inside the window finds the host with `SheetHost::of(this)`.
+// A view deep inside the window finds the host with `SheetHost::of(this)`, or
+// with `SheetHost::over(this)`, which covers a window that has none (a view
+// shown on its own, a preview, a test).
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
+class QKeyEvent;
+
 namespace velorin {
+
+// What a sheet's keys do. `cancel` answers Escape and clicks outside the
+// sheet; `accept` answers Return and Enter (without one, they do nothing).
+struct SheetKeys {
+    SheetKeys(std::function<void()> cancel = {}, std::function<void()> accept = {})
+        : cancel(std::move(cancel)), accept(std::move(accept)) {}
+
+    std::function<void()> cancel;
+    std::function<void()> accept;
+
+    // Runs the action `event` stands for; false when it stands for none.
+    bool handle(QKeyEvent* event) const;
+};
 
 class SheetHost : public QWidget {
     Q_OBJECT
@@ -29,16 +49,29 @@ public:
 
     // The host of the nearest of `widget` and its ancestors that has one.
     static SheetHost* of(const QWidget* widget);
+    // That host, or a new one covering `widget`'s window.
+    static SheetHost& over(QWidget* widget);
 
-    // Shows `sheet` on top, taking it as a child. `dismissRequested` is called
-    // for Escape and clicks on the dimmer; the presenter decides and calls
-    // `dismiss`. Presenting a sheet that is already shown brings it to the top.
-    void present(QWidget* sheet, std::function<void()> dismissRequested = {});
+    // Shows `sheet` on top, taking it. Its `keys` answer Escape, Return and
+    // clicks on the dimmer; the presenter decides and calls `dismiss`.
+    template <typename Sheet>
+    Sheet* present(std::unique_ptr<Sheet> sheet, SheetKeys keys = {}) {
+        Sheet* shown = sheet.get();
+        showSheet(std::unique_ptr<QWidget>(std::move(sheet)), std::move(keys), nullptr);
+        return shown;
+    }
     // A popover: like a sheet, but placed just below `anchor` (a widget of the
     // covered window), centred on it and kept inside the window's margins.
-    void presentPopover(QWidget* popover, QWidget* anchor, std::function<void()> dismissRequested = {});
+    template <typename Popover>
+    Popover* presentPopover(std::unique_ptr<Popover> popover, QWidget* anchor, SheetKeys keys = {}) {
+        Popover* shown = popover.get();
+        showSheet(std::unique_ptr<QWidget>(std::move(popover)), std::move(keys), anchor);
+        return shown;
+    }
     // Takes the sheet off and deletes it later; a sheet not shown is ignored.
     void dismiss(QWidget* sheet);
+    // Dismisses `sheet` from the host that shows it, if any does.
+    static void dismissShown(QWidget* sheet);
 
     bool isPresenting() const { return !sheets_.empty(); }
     QWidget* topSheet() const;
@@ -57,9 +90,10 @@ protected:
 private:
     struct Entry {
         QPointer<QWidget> sheet;
-        std::function<void()> dismissRequested;
+        SheetKeys keys;
         QPointer<QWidget> anchor;  // popovers only
     };
+    void showSheet(std::unique_ptr<QWidget> sheet, SheetKeys keys, QWidget* anchor);
     void layoutSheets();
     void prune();
     void requestDismissTop();

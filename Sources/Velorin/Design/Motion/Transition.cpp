@@ -25,17 +25,4 @@ TransitionLook Transition::lookAt(double progress, double height, bool leaving) 
                           slide(leaving ? removal : insertion, height, away)};
 }
 
-Presentation::Presentation(bool present, std::function<void()> onFrame)
-    : progress_(present ? 1.0 : 0.0, std::move(onFrame)) {}
-
-void Presentation::set(bool present, const std::optional<Animation>& animation) {
-    const double target = present ? 1.0 : 0.0;
-    if (target == progress_.target()) return;
-    if (animation) {
-        progress_.animateTo(target, *animation);
-    } else {
-        progress_.setValue(target);
-    }
-}
-
 }  // namespace velorin

@@ -1,14 +1,7 @@
 #pragma once
 // How a view comes and goes while it stays in place in its layout: it fades,
 // and may grow from a smaller scale about its centre or slide in from an
-// edge by its own height. `Presentation` is whether the view is there, as a
-// progress from 0 (gone) to 1 (there) moving on the frame clock; the view
-// reads its look from the progress on every frame.
-
-#include "Velorin/Design/Motion/Animated.h"
-
-#include <functional>
-#include <optional>
+// edge by its own height, as its `Presence` moves from 0 (gone) to 1 (there).
 
 namespace velorin {
 
@@ -35,29 +28,6 @@ struct Transition {
     // (`leaving` false) or out. A spring may overshoot: the scale and the slide
     // follow it past the end, the opacity stops at 1.
     TransitionLook lookAt(double progress, double height, bool leaving) const;
-};
-
-class Presentation {
-public:
-    // `onFrame` is called on every frame of a move and once when it ends.
-    explicit Presentation(bool present = false, std::function<void()> onFrame = {});
-
-    // Comes (true) or goes (false) along `animation`, from wherever the move
-    // stands; without an animation, or under instant motion, at once.
-    void set(bool present, const std::optional<Animation>& animation);
-
-    bool isPresent() const { return progress_.target() >= 1; }
-    double progress() const { return progress_.value(); }
-    // Whether any of the view can be seen: there, or still on its way out.
-    bool isShown() const { return isPresent() || progress_.isAnimating(); }
-    bool isLeaving() const { return !isPresent() && progress_.isAnimating(); }
-    bool isMoving() const { return progress_.isAnimating(); }
-    TransitionLook look(const Transition& transition, double height) const {
-        return transition.lookAt(progress(), height, !isPresent());
-    }
-
-private:
-    AnimatedValue<double> progress_;
 };
 
 }  // namespace velorin

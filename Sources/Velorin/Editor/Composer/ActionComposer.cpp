@@ -14,6 +14,7 @@
 #include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Paint/Fonts.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
@@ -28,8 +29,6 @@ constexpr double cardPadding = 16;
 constexpr double cardRadius = 20;
 constexpr double cardRise = 14;
 constexpr Spring kindSpring{0.45, 0.8, 0};
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void defaultFilePanel(QWidget* parent, const ActionComposer::FileRequest& request,
                       std::function<void(const std::string&)> chosen) {
@@ -125,9 +124,7 @@ ActionComposer::ActionComposer(Action action, QWidget* parent, FilePanel panel)
 ActionComposer::~ActionComposer() {
     mailbox_->composer = nullptr;
     // A sheet of ours outlives us on the window's host only until we go.
-    if (menuSheet_) {
-        if (SheetHost* host = SheetHost::of(menuSheet_)) host->dismiss(menuSheet_);
-    }
+    SheetHost::dismissShown(menuSheet_);
 }
 
 void ActionComposer::setAction(const Action& action) {
@@ -212,8 +209,7 @@ void ActionComposer::runFilePanel(const FileRequest& request, std::function<void
 
 void ActionComposer::chooseMenuCommand() {
     if (choosingMenu_) return;
-    SheetHost* host = SheetHost::of(this);
-    if (!host) host = new SheetHost(window());
+    SheetHost* host = &SheetHost::over(this);
     choosingMenu_ = true;
     QPointer<ActionComposer> self(this);
     QPointer<SheetHost> hostGuard(host);
@@ -222,16 +218,17 @@ void ActionComposer::chooseMenuCommand() {
         if (self) self->choosingMenu_ = false;
         if (hostGuard && *sheet) hostGuard->dismiss(*sheet);
     };
-    auto* picker = new MenuCommandPicker(
-        {},
+    auto made = std::make_unique<MenuCommandPicker>(
+        std::vector<std::string>{},
         [self, close](const MenuCommand& command) {
             if (self) self->pick(Action::menuItem(command));
             close();
         },
         close);
+    const SheetKeys keys = made->keys();
+    auto* picker = host->present(std::move(made), keys);
     *sheet = picker;
     menuSheet_ = picker;
-    host->present(picker, close);
 }
 
 void ActionComposer::loadShortcuts() {

@@ -51,7 +51,7 @@ public:
           index_(index),
           onAmount_(0.0, [this] { update(); }),
           hover_(0.0, [this] { update(); }),
-          appearing_(this, cellAppearSpring),
+          appearing_(false, [this] { update(); }),
           display_([this] { update(); }) {
         setObjectName("composer.app");
         setProperty("bundleID", QString::fromStdString(bundleID));
@@ -99,7 +99,7 @@ protected:
     }
     void showEvent(QShowEvent* event) override {
         QAbstractButton::showEvent(event);
-        appearing_.shown(ComposerRules::appCellDelay(index_));
+        appearOnce(appearing_, cellAppearSpring, ComposerRules::appCellDelay(index_));
     }
     void paintEvent(QPaintEvent*) override {
         const ColorEnvironment env = colorEnvironmentFor(this);
@@ -149,7 +149,7 @@ private:
     bool hovering_ = false;
     AnimatedValue<double> onAmount_;
     AnimatedValue<double> hover_;
-    Appearing appearing_;
+    Presence appearing_;
     DisplayObserver display_;
 };
 

@@ -14,6 +14,7 @@
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
@@ -24,8 +25,6 @@ namespace velorin::composer {
 namespace {
 
 constexpr int panelSpacing = 12;
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QVBoxLayout* panelColumn(QWidget* panel, int spacing = panelSpacing) {
     auto* column = new QVBoxLayout(panel);

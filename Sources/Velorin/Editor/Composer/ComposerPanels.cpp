@@ -3,13 +3,12 @@
 #include <QVBoxLayout>
 
 #include "Velorin/App/DisplayNames.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
 
 namespace velorin::composer {
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A panel that is nothing but a grid of tiles over every case of `E`, the
 // current one on; a tap picks the tile's case.

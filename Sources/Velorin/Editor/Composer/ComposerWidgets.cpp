@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -173,29 +172,20 @@ void paintWindowDiagram(QPainter& painter, const QRectF& rect, WindowCommand com
 
 // --- Appearing ---
 
-Appearing::Appearing(QWidget* widget, Spring spring)
-    : widget_(widget), spring_(spring), progress_(0.0, [widget] { widget->update(); }) {}
-
-void Appearing::shown(double delaySeconds) {
-    if (started_) return;
-    started_ = true;
-    if (Motion::instant() || Display::reduceMotion()) {
-        progress_.setValue(1);
-        return;
-    }
-    QTimer::singleShot(static_cast<int>(std::lround(delaySeconds * 1000)), widget_,
-                       [this] { progress_.animateTo(1.0, Animation::spring(spring_)); });
+void appearOnce(Presence& presence, Spring spring, double delay) {
+    if (presence.isPresent()) return;
+    presence.set(true, Display::reduceMotion() ? std::nullopt : std::optional(Animation::spring(spring)), delay);
 }
 
 // --- Entrance ---
 
 Entrance::Entrance(Spring spring, double rise, QWidget* card)
-    : QGraphicsEffect(card), card_(card), spring_(spring), rise_(rise), progress_(1.0, [this] { moved(); }) {}
+    : QGraphicsEffect(card), card_(card), spring_(spring), rise_(rise), presence_(true, [this] { moved(); }) {}
 
 void Entrance::play() {
     if (Motion::instant() || Display::reduceMotion() || !card_->isVisible()) {
         leaving_ = QPixmap();
-        progress_.setValue(1);
+        presence_.show();
         updateBoundingRect();
         return;
     }
@@ -206,9 +196,9 @@ void Entrance::play() {
     setEnabled(false);
     QPixmap picture = card_->grab();
     setEnabled(true);
-    progress_.setValue(0);
+    presence_.set(false, std::nullopt);
     leaving_ = std::move(picture);  // after the jump, which drops a picture at rest
-    progress_.animateTo(1.0, Animation::spring(spring_));
+    presence_.set(true, Animation::spring(spring_));
     updateBoundingRect();
 }
 
@@ -217,7 +207,7 @@ double Entrance::leavingOpacity() const {
 }
 
 void Entrance::moved() {
-    if (!progress_.isAnimating() && !leaving_.isNull()) {
+    if (!presence_.isMoving() && !leaving_.isNull()) {
         leaving_ = QPixmap();
         updateBoundingRect();
     }
@@ -236,7 +226,7 @@ QRectF Entrance::boundingRectFor(const QRectF& rect) const {
 }
 
 void Entrance::draw(QPainter* painter) {
-    if (progress() >= 1 && !progress_.isAnimating() && leaving_.isNull()) {
+    if (progress() >= 1 && !presence_.isMoving() && leaving_.isNull()) {
         drawSource(painter);
         return;
     }
@@ -263,7 +253,7 @@ OptionTile::OptionTile(QString title, QSizeF iconSize, IconPainter icon, int ind
       onAmount_(0.0, [this] { update(); }),
       hoverAmount_(0.0, [this] { update(); }),
       bounce_([this] { update(); }),
-      appearing_(this, tileAppearSpring),
+      appearing_(false, [this] { update(); }),
       display_([this] { update(); }) {
     setObjectName("composer.tile");
     setText(title);
@@ -282,7 +272,7 @@ void OptionTile::setOn(bool on) {
     setProperty("on", on);
     onAmount_.animateTo(on ? 1.0 : 0.0, Animation::spring(tileOnSpring));
     // A tile's first state is no change: only a tile on screen bounces.
-    if (bounces_ && appearing_.started()) bounce_.play();
+    if (bounces_ && appearing_.isPresent()) bounce_.play();
 }
 
 void OptionTile::setTitle(const QString& title) {
@@ -319,7 +309,7 @@ void OptionTile::leaveEvent(QEvent* event) {
 
 void OptionTile::showEvent(QShowEvent* event) {
     QAbstractButton::showEvent(event);
-    appearing_.shown(ComposerRules::tileDelay(index_));
+    appearOnce(appearing_, tileAppearSpring, ComposerRules::tileDelay(index_));
 }
 
 void OptionTile::paintEvent(QPaintEvent*) {
@@ -448,7 +438,7 @@ public:
           kind_(kind),
           index_(index),
           hover_(0.0, [this] { update(); }),
-          appearing_(this, pillAppearSpring) {
+          appearing_(false, [this] { update(); }) {
         setObjectName("composer.pill");
         const auto& texts = ComposerRules::texts(kind);
         setText(QString::fromUtf8(texts.pill.data(), qsizetype(texts.pill.size())));
@@ -487,7 +477,7 @@ protected:
     }
     void showEvent(QShowEvent* event) override {
         QAbstractButton::showEvent(event);
-        appearing_.shown(ComposerRules::pillDelay(index_));
+        appearOnce(appearing_, pillAppearSpring, ComposerRules::pillDelay(index_));
     }
     void paintEvent(QPaintEvent*) override {
         const ColorEnvironment env = colorEnvironmentFor(this);
@@ -524,7 +514,7 @@ private:
     int index_;
     bool on_ = false;
     AnimatedValue<double> hover_;
-    Appearing appearing_;
+    Presence appearing_;
 };
 
 KindPills::KindPills(QWidget* parent)

@@ -15,6 +15,7 @@
 
 #include "Actions/Commands.h"
 #include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/Presence.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
 
 #include <QGraphicsEffect>
@@ -72,21 +73,9 @@ void paintWindowDiagram(QPainter& painter, const QRectF& rect, WindowCommand com
                         const ColorEnvironment& environment);
 inline constexpr QSizeF windowDiagramSize{56, 38};
 
-// Brings a widget in after a delay: `shown()` goes from 0 to 1 along a
-// spring, once, the first time the widget is shown.
-class Appearing {
-public:
-    Appearing(QWidget* widget, Spring spring);
-    void shown(double delaySeconds);
-    double progress() const { return progress_.value(); }
-    bool started() const { return started_; }
-
-private:
-    QWidget* widget_;
-    Spring spring_;
-    bool started_ = false;
-    AnimatedValue<double> progress_;
-};
+// Brings a widget in the first time it is shown: its presence comes along
+// `spring` after `delay` seconds on the frame clock, at once under Reduce Motion.
+void appearOnce(Presence& presence, Spring spring, double delay);
 
 // Replaces a card: the card as it stood fades out in place while the card
 // with its new content fades in, rising from `rise` points below its place,
@@ -101,7 +90,7 @@ public:
     // card as it stands to fade out.
     void play();
     // 0 when the card has just come, 1 once it is in place.
-    double progress() const { return progress_.value(); }
+    double progress() const { return presence_.progress(); }
     double opacity() const { return std::clamp(progress(), 0.0, 1.0); }
     double offset() const { return (1 - progress()) * rise_; }
     // The old card on its way out: its opacity (0 once gone) and how far
@@ -120,7 +109,7 @@ private:
     QWidget* card_;
     Spring spring_;
     double rise_;
-    AnimatedValue<double> progress_;
+    Presence presence_;
     QPixmap leaving_;
     double leavingFrom_ = 1;  // its opacity when it was replaced
     double leavingOffset_ = 0;
@@ -166,7 +155,7 @@ private:
     AnimatedValue<double> onAmount_;
     AnimatedValue<double> hoverAmount_;
     SymbolBounce bounce_;
-    Appearing appearing_;
+    Presence appearing_;
     DisplayObserver display_;
 };
 

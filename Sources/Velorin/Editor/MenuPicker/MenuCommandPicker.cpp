@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +17,7 @@
 #include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/PopUpMenu.h"
 
@@ -38,8 +38,6 @@ QFont systemFont(double pixels, QFont::Weight weight) {
     font.setWeight(weight);
     return font;
 }
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -448,16 +446,6 @@ MenuCommandPicker::~MenuCommandPicker() { model_->deactivate(); }
 void MenuCommandPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), resolve(Theme::milk, this));
-}
-
-void MenuCommandPicker::keyPressEvent(QKeyEvent* event) {
-    // Escape is the Cancel button's, from wherever focus is inside the sheet.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        cancel_->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void MenuCommandPicker::showEvent(QShowEvent* event) {

@@ -8,8 +8,10 @@
 // window), and removes it in `onPick` or `onCancel`. It follows the desktop
 // only while shown; nothing of it outlives it.
 //
-//     auto* picker = new MenuCommandPicker({}, [=](const MenuCommand& command) { ...; close(); },
-//                                          [=] { close(); }, overlayParent);
+//     auto picker = std::make_unique<MenuCommandPicker>(
+//         std::vector<std::string>{}, [=](const MenuCommand& command) { ...; close(); }, [=] { close(); });
+//     const SheetKeys keys = picker->keys();
+//     host.present(std::move(picker), keys);
 
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "Actions/MenuCommand.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPickerModel.h"
 
 class QAbstractButton;
@@ -48,6 +51,8 @@ public:
     ~MenuCommandPicker() override;
 
     MenuCommandPickerModel& model() const { return *model_; }
+    // Escape is the Cancel button's, from wherever focus is inside the sheet.
+    SheetKeys keys() const { return {onCancel_}; }
 
     QSize sizeHint() const override { return {side, side}; }
 
@@ -59,7 +64,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;

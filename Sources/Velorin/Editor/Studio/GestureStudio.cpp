@@ -31,6 +31,7 @@
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Shadow.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Water/ReadableOnWater.h"
@@ -43,11 +44,6 @@
 #include "Velorin/Editor/WindowShownWatch.h"
 
 namespace velorin {
-
-namespace {
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
 
 namespace studio {
 
@@ -261,7 +257,7 @@ private:
     static constexpr double symbolSide = 14;
     std::string symbol_;
     QString leavingTitle_;
-    Presentation titleShown_;
+    Presence titleShown_;
     FocusRing focusRing_{this};
 };
 
@@ -742,7 +738,7 @@ void GestureStudio::refresh() {
     syncPopovers();
 }
 
-const Presentation& GestureStudio::presentation(Part part) const {
+const Presence& GestureStudio::presentation(Part part) const {
     switch (part) {
         case Part::listening:
             return listeningShown_;
@@ -790,7 +786,7 @@ TransitionLook GestureStudio::chipTitleLook(Chip chip) const {
 
 void GestureStudio::applyLooks() {
     auto show = [this](QWidget* widget, Part part) {
-        const Presentation& shown = presentation(part);
+        const Presence& shown = presentation(part);
         const TransitionLook now = look(part);
         setFade(widget, now.opacity);
         widget->setVisible(shown.isShown());
@@ -822,13 +818,12 @@ void GestureStudio::syncPopovers() {
     if (!host) return;
     const GestureStudioSession& s = *session_;
     // A popover shows exactly while the session is choosing what it offers.
-    auto sync = [&](bool choosing, QPointer<QWidget>& popover, QWidget* (GestureStudio::*make)(), QWidget* anchor,
-                    void (GestureStudioSession::*stopChoosing)(bool)) {
+    auto sync = [&](bool choosing, QPointer<QWidget>& popover, std::unique_ptr<QWidget> (GestureStudio::*make)(),
+                    QWidget* anchor, void (GestureStudioSession::*stopChoosing)(bool)) {
         if (choosing && !popover) {
-            popover = (this->*make)();
-            host->presentPopover(popover, anchor, [self = QPointer(this), stopChoosing] {
-                if (self) (self->session_.get()->*stopChoosing)(false);
-            });
+            popover = host->presentPopover((this->*make)(), anchor, {[self = QPointer(this), stopChoosing] {
+                                               if (self) (self->session_.get()->*stopChoosing)(false);
+                                           }});
         } else if (!choosing && popover) {
             host->dismiss(popover);
             popover = nullptr;
@@ -840,7 +835,7 @@ void GestureStudio::syncPopovers() {
          &GestureStudioSession::setChoosingTarget);
 }
 
-QWidget* GestureStudio::makeActionPopover() {
+std::unique_ptr<QWidget> GestureStudio::makeActionPopover() {
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -851,10 +846,10 @@ QWidget* GestureStudio::makeActionPopover() {
     connect(composer_, &ActionComposer::chosen, this, [this] { session_->actionChosen(); });
     layout->addWidget(composer_);
     layout->addStretch(1);
-    return new Panel("studio.actionPopover", actionPanelSize, body);
+    return std::make_unique<Panel>("studio.actionPopover", actionPanelSize, body);
 }
 
-QWidget* GestureStudio::makeTargetPopover() {
+std::unique_ptr<QWidget> GestureStudio::makeTargetPopover() {
     const AppConfig& config = model_.config();
     const auto& target = session_->target();
     auto* body = new QWidget;
@@ -880,7 +875,7 @@ QWidget* GestureStudio::makeTargetPopover() {
         layout->addWidget(row);
     }
     layout->addStretch(1);
-    return new Panel("studio.targetPopover", targetPanelSize, body);
+    return std::make_unique<Panel>("studio.targetPopover", targetPanelSize, body);
 }
 
 void GestureStudio::layoutPad() {
@@ -908,19 +903,12 @@ void GestureStudio::resizeEvent(QResizeEvent* event) {
 }
 
 void GestureStudio::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            session_->close();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            session_->save();
-            return;
-        }
-    }
+    if (keys().handle(event)) return;
     QWidget::keyPressEvent(event);
+}
+
+SheetKeys GestureStudio::keys() {
+    return {[this] { session_->close(); }, [this] { session_->save(); }};
 }
 
 }  // namespace velorin

@@ -17,7 +17,9 @@
 #include <string>
 
 #include "Recognizer/Gesture.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animated.h"
+#include "Velorin/Design/Motion/Presence.h"
 #include "Velorin/Design/Motion/Transition.h"
 
 class QScrollArea;
@@ -91,10 +93,12 @@ private:
     void lookFrame() {
         if (!refreshing_) applyLooks();
     }
-    const Presentation& presentation(Part part) const;
+    const Presence& presentation(Part part) const;
     void syncPopovers();
-    QWidget* makeActionPopover();
-    QWidget* makeTargetPopover();
+    std::unique_ptr<QWidget> makeActionPopover();
+    std::unique_ptr<QWidget> makeTargetPopover();
+    // Escape closes the studio, Return saves, as a sheet's keys do.
+    SheetKeys keys();
     void layoutPad();
 
     AppModel& model_;
@@ -129,13 +133,13 @@ private:
     std::optional<std::string> drawnTarget_;
     bool drawnBump_ = false;
     bool drawnSaved_ = false;
-    Presentation listeningShown_{false, [this] { lookFrame(); }};
-    Presentation capsuleShown_{false, [this] { lookFrame(); }};
-    Presentation retryShown_{false, [this] { lookFrame(); }};
-    Presentation hintShown_{false, [this] { lookFrame(); }};
-    Presentation lineShown_{false, [this] { lookFrame(); }};
-    Presentation clashShown_{false, [this] { lookFrame(); }};
-    Presentation savedShown_{false, [this] { lookFrame(); }};
+    Presence listeningShown_{false, [this] { lookFrame(); }};
+    Presence capsuleShown_{false, [this] { lookFrame(); }};
+    Presence retryShown_{false, [this] { lookFrame(); }};
+    Presence hintShown_{false, [this] { lookFrame(); }};
+    Presence lineShown_{false, [this] { lookFrame(); }};
+    Presence clashShown_{false, [this] { lookFrame(); }};
+    Presence savedShown_{false, [this] { lookFrame(); }};
 };
 
 }  // namespace velorin

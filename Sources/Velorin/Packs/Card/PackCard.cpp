@@ -1,6 +1,8 @@
 #include "Velorin/Packs/Card/PackCard.h"
 
 // Before any Qt header: Qt defines "slots" as a keyword.
+#include "Velorin/Design/KeptRows.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Packs/Card/PackCardRules.h"
 
 #include <QContextMenuEvent>
@@ -19,7 +21,9 @@
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Layers/EffectsOverlay.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Design/PackVisuals/PackTile.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
@@ -31,15 +35,11 @@
 #include "Velorin/Packs/Art/PackArtLayer.h"
 #include "Velorin/Packs/Card/ScopeLabel.h"
 #include "Velorin/Packs/Card/ShortcutRow.h"
-#include "Velorin/Packs/Overlays.h"
-#include "Velorin/Packs/Presence.h"
 #include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr double activeNowScale = 0.00001;  // "Active now" grows from a point
 constexpr double rowDrop = -6;              // rows come down from 6 points above
@@ -170,7 +170,7 @@ PackCard::PackCard(PackCardState state, PackCardActions actions, AppDirectory di
         new ThemedText(QStringLiteral("Active now"), Fonts::system(11, QFont::DemiBold), Theme::success, activeNow_), 0,
         Qt::AlignVCenter);
     nameRow->addWidget(activeNow_, 0, Qt::AlignVCenter);
-    activeNowPresence_ = std::make_unique<Presence>(activeNow_, PresenceStyle{activeNowScale, 0});
+    activeNowPresence_ = std::make_unique<PresentedView>(activeNow_, PresenceStyle{activeNowScale, 0});
     nameRow->addStretch(1);
     names->addLayout(nameRow);
     scope_ = new ScopeLabel(state_.pack.apps, ScopeLabelRules::cardIcons, directory_, lookup_, content);
@@ -223,9 +223,7 @@ PackCard::PackCard(PackCardState state, PackCardActions actions, AppDirectory di
     built_ = true;
 }
 
-PackCard::~PackCard() {
-    if (menuPicker_) Overlays::dismiss(this, menuPicker_);
-}
+PackCard::~PackCard() { SheetHost::dismissShown(menuPicker_); }
 
 void PackCard::setState(PackCardState state) {
     if (state == state_) return;
@@ -261,10 +259,7 @@ QString PackCard::descriptionText() const { return description_->text(); }
 
 std::vector<ShortcutRow*> PackCard::rows() const { return expanded_ ? order_ : std::vector<ShortcutRow*>{}; }
 
-ShortcutRow* PackCard::row(const Uuid& id) const {
-    auto it = rows_.find(id);
-    return expanded_ && it != rows_.end() ? it->second : nullptr;
-}
+ShortcutRow* PackCard::row(const Uuid& id) const { return expanded_ ? rows_.find(id) : nullptr; }
 
 bool PackCard::showsSpareHeading() const { return expanded_ && spareHeading_ && !spareHeading_->isHidden(); }
 
@@ -273,7 +268,7 @@ void PackCard::refresh() {
     const bool enabled = state_.enabled;
     tile_->setPack(pack);
     tile_->setActive(enabled);
-    name_->setText(qs(pack.name));
+    name_->setText(qt(pack.name));
     setPresent(activeNow_, *activeNowPresence_, PackCardRules::isActiveHere(enabled, pack, state_.frontApp),
                built_ && isVisible() ? std::optional(Animation::spring(Theme::snappy)) : std::nullopt);
     scope_->setApps(pack.apps);
@@ -281,8 +276,8 @@ void PackCard::refresh() {
     edit_->setVisible(bool(actions_.edit));
     switch_->setFill(PackStyle::switchFill(pack));
     if (switch_->isOn() != enabled) switch_->setOn(enabled);
-    description_->setTextIfChanged(pack.summary.empty() ? QStringLiteral("No description yet.") : qs(pack.summary));
-    count_->setText(qs(PackCardRules::countText(state_.list())));
+    description_->setTextIfChanged(pack.summary.empty() ? QStringLiteral("No description yet.") : qt(pack.summary));
+    count_->setText(qt(PackCardRules::countText(state_.list())));
     chevron_->setRotation(chevronTurn_.value());
 
     setFlood(enabled);
@@ -331,9 +326,9 @@ void PackCard::buildList() {
     buttons->addWidget(reset_);
     buttons->addStretch(1);
     column_->addWidget(list_);
-    listPresence_ = std::make_unique<Presence>(list_, PresenceStyle{});
-    headingPresence_ = std::make_unique<Presence>(spareHeading_, PresenceStyle{});
-    buttonsPresence_ = std::make_unique<Presence>(listButtons_, PresenceStyle{});
+    listPresence_ = std::make_unique<PresentedView>(list_, PresenceStyle{});
+    headingPresence_ = std::make_unique<PresentedView>(spareHeading_, PresenceStyle{});
+    buttonsPresence_ = std::make_unique<PresentedView>(listButtons_, PresenceStyle{});
 }
 
 void PackCard::refreshList() {
@@ -362,36 +357,35 @@ void PackCard::refreshList() {
     const bool editable = bool(actions_.setShortcuts);
 
     // Rows are kept by shortcut id; only new ones are made and gone ones dropped.
-    std::map<Uuid, ShortcutRow*> kept;
     std::vector<ShortcutRow*> on;
     std::vector<ShortcutRow*> off;
     std::vector<ShortcutRow*> entering;
-    {
-        for (const Binding& binding : list) {
-            if (kept.contains(binding.id)) continue;  // a duplicated id shows once
-            const bool clashes = PackCardRules::clashes(binding, list);
-            ShortcutRow* row = nullptr;
-            bool comes = opening;
-            if (auto it = rows_.find(binding.id); it != rows_.end()) {
-                row = it->second;
-                rows_.erase(it);
-                row->set(binding, state_.pack, clashes, editable);
+    for (const Binding& binding : list) {
+        const bool clashes = PackCardRules::clashes(binding, list);
+        bool comes = opening;
+        ShortcutRow* row = rows_.keep(
+            binding.id,
+            [&] {
+                auto* made = new ShortcutRow(binding, state_.pack, clashes, editable, {}, lookup_, list_);
+                rowPresences_[made] = std::make_unique<PresentedView>(made, PresenceStyle{1, rowDrop});
+                comes = true;
+                return made;
+            },
+            [&](ShortcutRow& kept) {
+                kept.set(binding, state_.pack, clashes, editable);
                 // A row that moves between the lists that are on and spare comes in anew.
                 if (auto was = rowWasOn_.find(binding.id); was != rowWasOn_.end() && was->second != binding.enabled)
                     comes = true;
-            } else {
-                row = new ShortcutRow(binding, state_.pack, clashes, editable, {}, lookup_, list_);
-                rowPresences_[row] = std::make_unique<Presence>(row, PresenceStyle{1, rowDrop});
-                comes = true;
-            }
-            row->setChange([this](const Binding& changed) { changeRow(changed); });
-            kept[binding.id] = row;
-            (binding.enabled ? on : off).push_back(row);
-            if (comes) entering.push_back(row);
-        }
+            });
+        if (!row) continue;  // a duplicated id shows once
+        row->setChange([this](const Binding& changed) { changeRow(changed); });
+        (binding.enabled ? on : off).push_back(row);
+        if (comes) entering.push_back(row);
     }
-    for (auto& [id, row] : rows_) dropRow(row, animate);
-    rows_ = std::move(kept);
+    rows_.sweep([&](const Uuid&, ShortcutRow* row) {
+        dropRow(row, animate);
+        return true;
+    });
     rowWasOn_.clear();
     for (const ShortcutRow* row : on) rowWasOn_[row->binding().id] = true;
     for (const ShortcutRow* row : off) rowWasOn_[row->binding().id] = false;
@@ -413,7 +407,7 @@ void PackCard::refreshList() {
     // Rows come in one after another, in the order they are listed.
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (std::find(entering.begin(), entering.end(), order_[i]) == entering.end()) continue;
-        Presence& presence = *rowPresences_.at(order_[i]);
+        PresentedView& presence = *rowPresences_.at(order_[i]);
         if (animate) {
             presence.appear(Animation::spring(Theme::snappy), double(i) * rowCascade);
         } else {
@@ -421,7 +415,7 @@ void PackCard::refreshList() {
         }
     }
     const auto addTitle = PackCardRules::addFromMenusTitle(state_.pack, editable, directory_);
-    if (addTitle) addFromMenus_->setText(qs(*addTitle));
+    if (addTitle) addFromMenus_->setText(qt(*addTitle));
     addFromMenus_->setVisible(addTitle.has_value());
     reset_->setVisible(state_.customized && bool(actions_.reset));
     // Shown with the list as it opens; the rest of the time, as the list changes.
@@ -461,8 +455,7 @@ void PackCard::listOutOfSight() {
     list_->hide();
     if (column_->indexOf(list_) < 0) column_->addWidget(list_);
     listPresence_->show();
-    for (auto& [id, row] : rows_) dropRow(row, false);
-    rows_.clear();
+    rows_.clear([this](ShortcutRow* row) { dropRow(row, false); });
     order_.clear();
     rowWasOn_.clear();
 }
@@ -474,23 +467,20 @@ void PackCard::changeRow(const Binding& changed) {
 
 void PackCard::addFromMenus() {
     if (menuPicker_) return;
-    auto* picker = new MenuCommandPicker(
-        state_.pack.apps, [this](const MenuCommand& command) { add(command); },
-        [this] {
-            if (menuPicker_) Overlays::dismiss(this, menuPicker_);
-            menuPicker_ = nullptr;
-        });
+    auto picker = std::make_unique<MenuCommandPicker>(
+        state_.pack.apps, [this](const MenuCommand& command) { add(command); }, [this] { closeMenuPicker(); });
     picker->setObjectName(QStringLiteral("packCard.menuPicker"));
-    menuPicker_ = picker;
-    Overlays::present(this, picker, [this] {
-        if (menuPicker_) Overlays::dismiss(this, menuPicker_);
-        menuPicker_ = nullptr;
-    });
+    const SheetKeys keys = picker->keys();
+    menuPicker_ = SheetHost::over(this).present(std::move(picker), keys);
+}
+
+void PackCard::closeMenuPicker() {
+    SheetHost::dismissShown(menuPicker_);
+    menuPicker_ = nullptr;
 }
 
 void PackCard::add(const MenuCommand& command) {
-    if (menuPicker_) Overlays::dismiss(this, menuPicker_);
-    menuPicker_ = nullptr;
+    closeMenuPicker();
     if (!actions_.setShortcuts) return;
     std::vector<Binding> list = state_.list();
     list.push_back(PackCardRules::menuBinding(command, state_.pack, list));

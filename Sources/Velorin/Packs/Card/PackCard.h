@@ -23,6 +23,7 @@
 #include "Support/Uuid.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/KeptRows.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Packs/AppDirectory.h"
@@ -38,7 +39,7 @@ class LiquidSwitch;
 class PackArtLayer;
 class PackTile;
 class PillButton;
-class Presence;
+class PresentedView;
 class PulseDot;
 class ScopeLabel;
 class ShortcutRow;
@@ -90,6 +91,7 @@ public:
     bool isAddingFromMenus() const { return menuPicker_ != nullptr; }
     // What "Add from … menus…" does.
     void addFromMenus();
+    void closeMenuPicker();
     // A command picked from the menus, added as a new shortcut.
     void add(const MenuCommand& command);
 
@@ -158,14 +160,14 @@ private:
     QWidget* listButtons_ = nullptr;
     PillButton* addFromMenus_ = nullptr;
     PillButton* reset_ = nullptr;
-    std::map<Uuid, ShortcutRow*> rows_;
+    KeptRows<Uuid, ShortcutRow> rows_;
     std::vector<ShortcutRow*> order_;
-    std::map<const ShortcutRow*, std::unique_ptr<Presence>> rowPresences_;
+    std::map<const ShortcutRow*, std::unique_ptr<PresentedView>> rowPresences_;
     std::map<Uuid, bool> rowWasOn_;  // which section each row stood in
-    std::unique_ptr<Presence> activeNowPresence_;
-    std::unique_ptr<Presence> listPresence_;
-    std::unique_ptr<Presence> headingPresence_;
-    std::unique_ptr<Presence> buttonsPresence_;
+    std::unique_ptr<PresentedView> activeNowPresence_;
+    std::unique_ptr<PresentedView> listPresence_;
+    std::unique_ptr<PresentedView> headingPresence_;
+    std::unique_ptr<PresentedView> buttonsPresence_;
     bool listOpen_ = false;  // whether the rows were last laid out open
     bool built_ = false;     // the first state is shown without motion
     std::unique_ptr<PackArtLayer> art_;

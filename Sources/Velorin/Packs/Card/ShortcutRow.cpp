@@ -1,11 +1,11 @@
 #include "Velorin/Packs/Card/ShortcutRow.h"
 
 // Before any Qt header: Qt defines "slots" as a keyword.
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Packs/Card/PackCardRules.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -23,14 +23,11 @@
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Packs/Card/Keycap.h"
-#include "Velorin/Packs/Overlays.h"
 #include "Velorin/Packs/SymbolView.h"
 
 namespace velorin {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The chip's measures, in points.
 constexpr double chipDisc = 20;
@@ -62,7 +59,7 @@ void GestureChip::setGesture(std::optional<Gesture> gesture, const Pack& pack) {
     update();
 }
 
-QString GestureChip::label() const { return gesture_ ? qs(displayName(*gesture_)) : QStringLiteral("Add gesture"); }
+QString GestureChip::label() const { return gesture_ ? qt(displayName(*gesture_)) : QStringLiteral("Add gesture"); }
 
 QSize GestureChip::sizeHint() const {
     const QFontMetricsF m(chipFont());
@@ -117,7 +114,7 @@ ShortcutPopover::ShortcutPopover(const Binding& binding, const Gesture& draft, Q
     : SheetSurface(16, 12, parent), draft_(draft) {
     setObjectName(QStringLiteral("shortcutPopover"));
     auto* title =
-        new ThemedText(qs(ShortcutRowRules::title(binding)), Fonts::rounded(15, QFont::Bold), Theme::ink, this);
+        new ThemedText(qt(ShortcutRowRules::title(binding)), Fonts::rounded(15, QFont::Bold), Theme::ink, this);
     title->setObjectName(QStringLiteral("shortcutPopover.title"));
     column()->addWidget(title);
 
@@ -135,7 +132,7 @@ ShortcutPopover::ShortcutPopover(const Binding& binding, const Gesture& draft, Q
         buttons->addWidget(remove_);
     }
     buttons->addStretch(1);
-    confirm_ = new PillButton(qs(ShortcutRowRules::confirmTitle(binding)), true, this);
+    confirm_ = new PillButton(qt(ShortcutRowRules::confirmTitle(binding)), true, this);
     confirm_->setObjectName(QStringLiteral("shortcutPopover.confirm"));
     connect(confirm_, &QAbstractButton::clicked, this, [this] { emit confirmed(draft_); });
     buttons->addWidget(confirm_);
@@ -143,16 +140,13 @@ ShortcutPopover::ShortcutPopover(const Binding& binding, const Gesture& draft, Q
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize ShortcutPopover::sizeHint() const { return QSize(width, SheetSurface::sizeHint().height()); }
-
-void ShortcutPopover::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        confirm_->click();
-        return;
-    }
-    SheetSurface::keyPressEvent(event);
+SheetKeys ShortcutPopover::keys() const {
+    return {{}, [confirm = QPointer<PillButton>(confirm_)] {
+                if (confirm) confirm->click();
+            }};
 }
+
+QSize ShortcutPopover::sizeHint() const { return QSize(width, SheetSurface::sizeHint().height()); }
 
 // ---- ShortcutRow
 
@@ -246,7 +240,7 @@ ShortcutRow::ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable
 
 ShortcutRow::~ShortcutRow() {
     // A popover lives on the window's overlay, not inside the row.
-    if (popover_) Overlays::dismiss(this, popover_);
+    SheetHost::dismissShown(popover_);
 }
 
 void ShortcutRow::set(Binding binding, Pack pack, bool clashes, bool editable) {
@@ -263,16 +257,16 @@ void ShortcutRow::refresh() {
     chip_->setGesture(binding_.enabled ? std::optional<Gesture>(binding_.gesture) : std::nullopt, pack_);
     chip_->setEnabled(editable_);
     const auto tip = ShortcutRowRules::chipTooltip(binding_, editable_);
-    chip_->setToolTip(tip ? qs(*tip) : QString());
+    chip_->setToolTip(tip ? qt(*tip) : QString());
 
     const auto* open = binding_.action.as<Action::OpenApp>();
     if (open) app_->setBundleID(open->bundleID);
     app_->setVisible(open != nullptr);
 
-    title_->set(qs(ShortcutRowRules::title(binding_)), binding_.enabled);
+    title_->set(qt(ShortcutRowRules::title(binding_)), binding_.enabled);
 
     const auto* keys = binding_.action.as<Action::Keystroke>();
-    if (keys) keys_->setText(qs(keys->combo.description()));
+    if (keys) keys_->setText(qt(keys->combo.description()));
     keys_->setVisible(keys != nullptr);
 
     clash_->setVisible(clashes_);
@@ -283,14 +277,15 @@ void ShortcutRow::refresh() {
 void ShortcutRow::choose() {
     if (!editable_ || popover_) return;
     draft_ = binding_.gesture;
-    auto* popover = new ShortcutPopover(binding_, draft_);
-    popover_ = popover;
+    auto made = std::make_unique<ShortcutPopover>(binding_, draft_);
+    auto* popover = made.get();
     connect(popover, &ShortcutPopover::confirmed, this,
             [this](const Gesture& g) { finish(ShortcutRowRules::confirmed(binding_, g)); });
     connect(popover, &ShortcutPopover::removeRequested, this, [this] { finish(ShortcutRowRules::removed(binding_)); });
     popover->pointAt(chip_);
-    Overlays::present(
-        this, popover, [this] { dismiss(); }, chip_);
+    SheetKeys keys = popover->keys();
+    keys.cancel = [this] { dismiss(); };
+    popover_ = SheetHost::over(this).presentPopover(std::move(made), chip_, std::move(keys));
 }
 
 void ShortcutRow::dismiss() { finish(std::nullopt); }
@@ -299,7 +294,7 @@ void ShortcutRow::finish(std::optional<Binding> changed) {
     if (popover_) {
         QWidget* popover = popover_;
         popover_ = nullptr;
-        Overlays::dismiss(this, popover);
+        SheetHost::dismissShown(popover);
     }
     // Last: the owner may rebuild the card from the stored list.
     if (changed && change_) change_(*changed);

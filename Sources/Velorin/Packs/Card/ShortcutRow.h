@@ -14,6 +14,7 @@
 #include "Config/Binding.h"
 #include "Config/Pack.h"
 #include "Velorin/Design/Display.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
 #include "Velorin/Packs/SheetSurface.h"
@@ -66,6 +67,8 @@ public:
     PillButton* removeButton() const { return remove_; }
     // "Save" or "Switch On", pressed by Return.
     PillButton* confirmButton() const { return confirm_; }
+    // Return confirms; the presenter says what Escape does.
+    SheetKeys keys() const;
 
     QSize sizeHint() const override;
 
@@ -74,8 +77,6 @@ signals:
     void removeRequested();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     GesturePicker* picker_ = nullptr;
     PillButton* remove_ = nullptr;

@@ -20,14 +20,13 @@
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Settings/TabPage.h"
 
 namespace velorin {
 
 namespace {
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // A symbol on a filled circle (the gesture kind of a row, a step's number).
 class Badge : public QWidget {
@@ -167,11 +166,11 @@ public:
     }
     void show(const CheatSheetEntry& entry, const AppConfig& config) {
         kind_->setSymbol(std::string(symbol(entry.gesture)), 11, Theme::ink);
-        gesture_->setText(text(displayName(entry.gesture)));
+        gesture_->setText(qt(displayName(entry.gesture)));
         gesture_->setFixedWidth(gesture_->sizeHint().width());
-        action_->setText(text(displayName(entry.action)));
+        action_->setText(qt(displayName(entry.action)));
         const SourceChip chip = AboutRules::sourceChip(entry.source, config);
-        chip_->setText(text(chip.text));
+        chip_->setText(qt(chip.text));
         chip_->setTint(chip.tint);
         setAccessibleName(gesture_->text() + " → " + action_->text() + " (" + chip_->text() + ")");
     }
@@ -278,7 +277,7 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     nameRow->setSpacing(8);
     nameRow->addWidget(new ThemedText("Velorin", Fonts::rounded(26, QFont::Bold), Theme::ink, heroContent), 0,
                        Qt::AlignBaseline);
-    version_ = new Chip("Version " + text(AboutRules::version(platform::current().bundle())), std::nullopt,
+    version_ = new Chip("Version " + qt(AboutRules::version(platform::current().bundle())), std::nullopt,
                         Theme::inkFaint, Theme::inkMuted, heroContent);
     version_->setObjectName("about.version");
     nameRow->addWidget(version_, 0, Qt::AlignVCenter);

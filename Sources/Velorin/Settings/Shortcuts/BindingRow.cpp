@@ -21,6 +21,7 @@
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/Card/ScopeLabel.h"
 #include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
@@ -28,8 +29,6 @@
 namespace velorin {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The icon of the app an action opens, if it opens one and the app has one.
 std::optional<QImage> openedAppIcon(const Action& action) {

@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <set>
-
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/LivePadFeed.h"
 #include "Velorin/App/PermissionBanner.h"
@@ -140,15 +138,9 @@ bool ShortcutsTab::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-BindingRow* ShortcutsTab::row(const Uuid& id) const {
-    auto it = rows_.find(id);
-    return it == rows_.end() ? nullptr : it->second;
-}
+BindingRow* ShortcutsTab::row(const Uuid& id) const { return rows_.find(id); }
 
-GroupHeading* ShortcutsTab::heading(const std::vector<std::string>& apps) const {
-    auto it = headings_.find(apps);
-    return it == headings_.end() ? nullptr : it->second;
-}
+GroupHeading* ShortcutsTab::heading(const std::vector<std::string>& apps) const { return headings_.find(apps); }
 
 std::vector<QWidget*> ShortcutsTab::listed() const {
     std::vector<QWidget*> shown;
@@ -175,54 +167,40 @@ void ShortcutsTab::refresh() {
     // Take every item out of the column (the widgets stay) and put back, in
     // order, the kept and the new ones.
     while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
-    std::set<std::vector<std::string>> keptHeadings;
-    std::set<Uuid> keptRows;
     for (const auto& group : groups) {
-        GroupHeading*& heading = headings_[group.apps];
-        if (!heading) heading = new GroupHeading(group.apps, list_);
+        GroupHeading* heading = headings_.keep(
+            group.apps, [&] { return new GroupHeading(group.apps, list_); }, [](GroupHeading&) {});
+        if (!heading) continue;
         heading->setCount(int(group.ids.size()));
-        keptHeadings.insert(group.apps);
         listLayout_->addWidget(heading);
         for (const auto& id : group.ids) {
-            // A shortcut listed twice under one id is shown once.
-            if (keptRows.count(id)) continue;
             const Binding* binding = MyShortcutsRules::find(config, id);
             if (!binding) continue;
             const bool conflict = conflicts.count(id) > 0;
-            BindingRow*& row = rows_[id];
-            if (!row) {
-                row = new BindingRow(*binding, conflict, list_);
-                connect(row, &BindingRow::switched, this,
-                        [this](const Uuid& which, bool on) { setEnabled(which, on); });
-                connect(row, &BindingRow::editRequested, this, [this](const Uuid& which) { edit(which); });
-                connect(row, &BindingRow::deleteRequested, this, [this](const Uuid& which) { remove(which); });
-            } else {
-                row->show(*binding, conflict);
-            }
-            keptRows.insert(id);
+            BindingRow* row = rows_.keep(
+                id,
+                [&] {
+                    auto* made = new BindingRow(*binding, conflict, list_);
+                    connect(made, &BindingRow::switched, this,
+                            [this](const Uuid& which, bool on) { setEnabled(which, on); });
+                    connect(made, &BindingRow::editRequested, this, [this](const Uuid& which) { edit(which); });
+                    connect(made, &BindingRow::deleteRequested, this, [this](const Uuid& which) { remove(which); });
+                    return made;
+                },
+                [&](BindingRow& kept) { kept.show(*binding, conflict); });
+            if (!row) continue;  // a shortcut listed twice under one id is shown once
             listLayout_->addWidget(row);
         }
     }
-    for (auto it = headings_.begin(); it != headings_.end();) {
-        if (keptHeadings.count(it->first)) {
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = headings_.erase(it);
-    }
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        if (keptRows.count(it->first)) {
-            it->second->setVisible(true);
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = rows_.erase(it);
-    }
-    for (auto& [apps, heading] : headings_) heading->setVisible(true);
+    auto drop = [](const auto&, QWidget* gone) {
+        gone->hide();
+        gone->deleteLater();
+        return true;
+    };
+    headings_.sweep(drop);
+    rows_.sweep(drop);
+    for (auto& [id, row] : rows_.rows()) row->setVisible(true);
+    for (auto& [apps, heading] : headings_.rows()) heading->setVisible(true);
 }
 
 void ShortcutsTab::refreshBanner() {
@@ -253,16 +231,18 @@ void ShortcutsTab::edit(const Uuid& id) {
     SheetHost* host = SheetHost::of(this);
     if (!host) return;
     const bool isNew = MyShortcutsRules::isNew(model_.config(), binding->id);
-    editor_ = new BindingEditor(model_, *binding, isNew, std::nullopt, [this](std::optional<Binding> result) {
-        if (result) model_.setConfig(MyShortcutsRules::storing(model_.config(), *result));
-        closeEditor();
-    });
-    host->present(editor_, [this] { closeEditor(); });
+    auto editor =
+        std::make_unique<BindingEditor>(model_, *binding, isNew, std::nullopt, [this](std::optional<Binding> result) {
+            if (result) model_.setConfig(MyShortcutsRules::storing(model_.config(), *result));
+            closeEditor();
+        });
+    const SheetKeys keys = editor->keys();
+    editor_ = host->present(std::move(editor), keys);
 }
 
 void ShortcutsTab::closeEditor() {
     if (!editor_) return;
-    if (SheetHost* host = SheetHost::of(this)) host->dismiss(editor_);
+    SheetHost::dismissShown(editor_);
     editor_ = nullptr;
 }
 

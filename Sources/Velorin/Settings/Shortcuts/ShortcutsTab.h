@@ -20,6 +20,7 @@
 
 #include "Config/Binding.h"
 #include "Velorin/App/Observations.h"
+#include "Velorin/Design/KeptRows.h"
 #include "Velorin/Design/QueuedRefresh.h"
 
 class QVBoxLayout;
@@ -73,8 +74,8 @@ private:
     QWidget* empty_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
-    std::map<Uuid, BindingRow*> rows_;
-    std::map<std::vector<std::string>, GroupHeading*> headings_;
+    KeptRows<Uuid, BindingRow> rows_;
+    KeptRows<std::vector<std::string>, GroupHeading> headings_;
     QPointer<BindingEditor> editor_;
     QueuedRefresh refreshLater_{this, [this] { refresh(); }};
     Observations observations_;
