@@ -306,7 +306,7 @@ TEST_F(CardHeightTest, underReduceMotionTheCardOpensAndClosesAtOnce) {
 TEST_F(PackMotionTest, theNewPackCardGrowsAndBrightensUnderThePointerWithTheSnappySpring) {
     auto owner = std::make_unique<QWidget>();
     owner->resize(400, 200);
-    auto* card = new NewPackCard([] {}, owner.get());
+    auto* card = new NewPackCard(owner.get());
     card->setGeometry(20, 20, 340, card->heightForWidth(340));
     owner->show();
     EXPECT_DOUBLE_EQ(card->scale(), 1);

@@ -53,8 +53,8 @@ protected:
     ~PackViewsWidgetTest() override { Motion::setInstant(false); }
 
     std::unique_ptr<ShortcutRow> row(const Binding& b, const Pack& p, bool editable = true) {
-        auto r = std::make_unique<ShortcutRow>(
-            b, p, false, editable, [this](const Binding& changed) { handed.push_back(changed); }, AppLookup{});
+        auto r = std::make_unique<ShortcutRow>(b, p, false, editable, AppLookup{});
+        QObject::connect(r.get(), &ShortcutRow::changed, [this](const Binding& changed) { handed.push_back(changed); });
         r->show();
         return r;
     }

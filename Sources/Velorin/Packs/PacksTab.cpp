@@ -89,7 +89,8 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
     grid_ = new CardGrid(page);
     grid_->setObjectName(QStringLiteral("packsTab.grid"));
     column->addWidget(grid_);
-    newPack_ = new NewPackCard([this] { openEditor(Pack::newCustom({})); }, grid_);
+    newPack_ = new NewPackCard(grid_);
+    connect(newPack_, &QAbstractButton::clicked, this, [this] { openEditor(Pack::newCustom({})); });
 
     nothingOn_ = new ThemedText(QStringLiteral("No packs are on yet. Switch one on in All."),
                                 Fonts::system(13, QFont::Medium), Theme::ink.opacity(0.8), page);

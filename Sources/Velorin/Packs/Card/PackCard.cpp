@@ -366,7 +366,8 @@ void PackCard::refreshList() {
         ShortcutRow* row = rows_.keep(
             binding.id,
             [&] {
-                auto* made = new ShortcutRow(binding, state_.pack, clashes, editable, {}, lookup_, list_);
+                auto* made = new ShortcutRow(binding, state_.pack, clashes, editable, lookup_, list_);
+                connect(made, &ShortcutRow::changed, this, &PackCard::changeRow);
                 rowPresences_[made] = std::make_unique<PresentedView>(made, PresenceStyle{1, rowDrop});
                 comes = true;
                 return made;
@@ -378,7 +379,6 @@ void PackCard::refreshList() {
                     comes = true;
             });
         if (!row) continue;  // a duplicated id shows once
-        row->setChange([this](const Binding& changed) { changeRow(changed); });
         (binding.enabled ? on : off).push_back(row);
         if (comes) entering.push_back(row);
     }
@@ -544,7 +544,7 @@ private:
     NewPackCard* card_;
 };
 
-NewPackCard::NewPackCard(std::function<void()> action, QWidget* parent)
+NewPackCard::NewPackCard(QWidget* parent)
     : QAbstractButton(parent),
       hover_(0.0,
              [this] {
@@ -560,9 +560,6 @@ NewPackCard::NewPackCard(std::function<void()> action, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action) action();
-    });
 }
 
 double NewPackCard::textWidth(int width) const { return std::max(40.0, width - 2 * padding - plusSide - gap); }

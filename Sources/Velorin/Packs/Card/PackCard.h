@@ -182,7 +182,7 @@ public:
     static constexpr double restingFill = 0.45;  // opacity of the warm-white fill
     static constexpr double hoveringFill = 0.7;
 
-    explicit NewPackCard(std::function<void()> action, QWidget* parent = nullptr);
+    explicit NewPackCard(QWidget* parent = nullptr);
     ~NewPackCard() override;
 
     bool isHovering() const { return hovering_; }

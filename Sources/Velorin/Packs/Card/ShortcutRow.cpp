@@ -189,17 +189,15 @@ private:
     DisplayObserver display_;
 };
 
-ShortcutRow::ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, Change change, QWidget* parent)
-    : ShortcutRow(std::move(binding), std::move(pack), clashes, editable, std::move(change), appLookup(), parent) {}
+ShortcutRow::ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, QWidget* parent)
+    : ShortcutRow(std::move(binding), std::move(pack), clashes, editable, appLookup(), parent) {}
 
-ShortcutRow::ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, Change change, AppLookup lookup,
-                         QWidget* parent)
+ShortcutRow::ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, AppLookup lookup, QWidget* parent)
     : QWidget(parent),
       binding_(std::move(binding)),
       pack_(std::move(pack)),
       clashes_(clashes),
       editable_(editable),
-      change_(std::move(change)),
       lookup_(std::move(lookup)),
       draft_(ShortcutRowRules::initialDraft()) {
     setObjectName(QStringLiteral("shortcutRow"));
@@ -297,7 +295,7 @@ void ShortcutRow::finish(std::optional<Binding> changed) {
         SheetHost::dismissShown(popover);
     }
     // Last: the owner may rebuild the card from the stored list.
-    if (changed && change_) change_(*changed);
+    if (changed) emit this->changed(*changed);
 }
 
 }  // namespace velorin

@@ -87,16 +87,12 @@ private:
 class ShortcutRow : public QWidget {
     Q_OBJECT
 public:
-    using Change = std::function<void(const Binding& changed)>;
-
-    ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, Change change, QWidget* parent = nullptr);
-    ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, Change change, AppLookup lookup,
-                QWidget* parent = nullptr);
+    ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, QWidget* parent = nullptr);
+    ShortcutRow(Binding binding, Pack pack, bool clashes, bool editable, AppLookup lookup, QWidget* parent = nullptr);
     ~ShortcutRow() override;
 
     // Shows a new state of the same shortcut in place; an open popover stays.
     void set(Binding binding, Pack pack, bool clashes, bool editable);
-    void setChange(Change change) { change_ = std::move(change); }
 
     const Binding& binding() const { return binding_; }
     bool isEditable() const { return editable_; }
@@ -118,6 +114,10 @@ public:
     // "shortcutRow.globe"; in the popover "shortcutPopover.title",
     // "shortcutPopover.remove", "shortcutPopover.confirm".
 
+signals:
+    // The shortcut as the popover left it: a new gesture, switched on, or removed.
+    void changed(const velorin::Binding& binding);
+
 private:
     void refresh();
     void finish(std::optional<Binding> changed);
@@ -126,7 +126,6 @@ private:
     Pack pack_;
     bool clashes_;
     bool editable_;
-    Change change_;
     AppLookup lookup_;
     Gesture draft_;
     GestureChip* chip_ = nullptr;
