@@ -54,6 +54,7 @@ public:
         const SheetKeys keys = made->keys();
         editor = SheetHost::over(window).present(std::move(made), keys);
         window->show();
+        editor->resize(780, 680);
         return *editor;
     }
     template <typename T = QWidget>

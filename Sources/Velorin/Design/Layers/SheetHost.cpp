@@ -54,7 +54,7 @@ bool SheetKeys::handle(QKeyEvent* event) const {
     const std::function<void()>* action = nullptr;
     if (event->key() == Qt::Key_Escape) action = &cancel;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) action = &accept;
-    if (!action) return false;
+    if (!action || !*action) return false;  // a key the sheet leaves alone goes on up
     event->accept();
     // Through a copy: the action may dismiss the sheet that holds these keys.
     if (auto run = *action) run();
