@@ -227,6 +227,11 @@ void SheetHost::keyPressEvent(QKeyEvent* event) {
     if (!sheets_.empty()) {
         const SheetKeys keys = sheets_.back().keys;
         if (keys.handle(event)) return;
+        // Escape stops at an open sheet, whether or not the sheet answers it.
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
