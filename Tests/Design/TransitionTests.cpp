@@ -77,6 +77,32 @@ TEST_F(PresentationTest, comesAlongItsSpringAndIsShownUntilItHasLeft) {
     EXPECT_DOUBLE_EQ(shown.progress(), 0);
 }
 
+TEST_F(PresentationTest, comingAfterADelay_waitsOnTheFrameClock_andLeavingCallsGoneOnce) {
+    const Spring spring{0.62, 0.84, 0};
+    Presence shown;
+    shown.set(true, Animation::spring(spring), 0.2);
+    clock.frameAt(100.1);
+    EXPECT_DOUBLE_EQ(shown.progress(), 0) << "still waiting";
+    EXPECT_TRUE(shown.isMoving());
+    clock.frameAt(100.3);
+    EXPECT_NEAR(shown.progress(), evaluateSpring(spring, 0, 1, 0, 0.1).value, 1e-9);
+    settle();
+    int gone = 0;
+    shown.leave(Animation::spring(spring), [&] { ++gone; });
+    EXPECT_EQ(gone, 0);
+    settle();
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(shown.isShown());
+
+    // Under Reduce Motion nothing waits.
+    sim.displaySettings().setReduceMotion(true);
+    Presence reduced;
+    reduced.set(true, Animation::spring(spring), 0.5);
+    const double from = clock.now();
+    clock.frameAt(from + 0.1);
+    EXPECT_NEAR(reduced.progress(), evaluateSpring(spring, 0, 1, 0, 0.1).value, 1e-9);
+}
+
 TEST_F(PresentationTest, withoutAnAnimationOrUnderInstantMotionItIsThereAtOnce) {
     Presence shown;
     shown.set(true, std::nullopt);
