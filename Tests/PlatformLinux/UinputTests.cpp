@@ -76,7 +76,7 @@ TEST(UinputKeyboard, whileAnotherSessionIsActive_onlyReleasesAreWritten) {
 TEST(UinputKeyboard, postedKeysArriveAsLinuxKeysWithTheirModifiersAround) {
     if (access("/dev/uinput", W_OK) != 0) {
         GTEST_SKIP() << "no writable /dev/uinput here: the virtual keyboard cannot be made "
-                     << "(load the uinput module and allow the input group, see packaging/udev)";
+                     << "(load the uinput module and give access to it, see packaging/udev)";
     }
     auto keyboard = std::make_shared<VirtualKeyboard>();
     ASSERT_TRUE(keyboard->ensure());

@@ -40,9 +40,9 @@ AXElement LinuxAccessibility::windowHandle(std::uint32_t window) {
     return AXElement{(windowKind << kindShift) | window};
 }
 
-// A touchpad that exists but can't be read (the first run, before joining the input group)
-// is a missing permission: the permission banner then guides the user, rather than the
-// menu saying there is no touchpad.
+// A touchpad that exists but can't be read (no udev rule giving this session access, or not yet in
+// the input group where there is no logind) is a missing permission: the permission banner then
+// guides the user, rather than the menu saying there is no touchpad.
 bool LinuxAccessibility::isProcessTrusted() { return keyboard_->ensure() && unreadableTouchpads_().empty(); }
 
 bool LinuxAccessibility::isProcessTrustedWithPrompt() { return isProcessTrusted(); }

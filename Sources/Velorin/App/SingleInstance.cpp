@@ -2,8 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#include <unistd.h>
+#include <QStandardPaths>
 
 namespace velorin {
 
@@ -13,12 +12,19 @@ constexpr int connectTimeoutMilliseconds = 1000;
 const QByteArray showMessage = "show\n";
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), channel_(name + "-" + QString::number(::getuid())) {}
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
+    if (const QString folder = channelFolder(); !folder.isEmpty()) channel_ = folder + "/" + name;
+}
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::channelFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
+
 bool SingleInstance::handOverToRunningInstance() {
+    if (channel_.isEmpty()) {
+        qWarning("No private folder for the single-instance channel: a second start will run beside this one");
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(channel_);
     if (socket.waitForConnected(connectTimeoutMilliseconds)) {
@@ -35,7 +41,7 @@ void SingleInstance::listen() {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(channel_)) {
-        // A channel left behind by an instance that crashed.
+        // A channel left behind by an instance that crashed (the folder is ours alone).
         QLocalServer::removeServer(channel_);
         server_->listen(channel_);
     }

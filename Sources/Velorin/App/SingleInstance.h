@@ -4,6 +4,9 @@
 // run a second engine beside the first, and every gesture would act twice;
 // and on desktops without a tray, starting the app again is how its window
 // is reached once closed.
+//
+// The channel is a socket in a folder that only this user can enter, so that
+// another user cannot listen there first and keep the app from starting.
 
 #include <QObject>
 #include <QString>
@@ -17,12 +20,18 @@ namespace velorin {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `name` identifies the app's channel; the user's id is added to it.
+    // `name` names the app's channel, a socket in channelFolder().
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // $XDG_RUNTIME_DIR, the user's own; where that is unset (or not private), a folder
+    // in the temporary folder that Qt makes with mode 0700 and checks: a folder, not a
+    // link, the user's, mode 0700. Empty when there is no such folder.
+    static QString channelFolder();
+
     // Asks a running instance to come forward. True when one answered: this
-    // process should end. Otherwise this process becomes the running instance.
+    // process should end. Otherwise this process becomes the running instance;
+    // without a private folder it runs with no channel.
     bool handOverToRunningInstance();
 
 signals:
