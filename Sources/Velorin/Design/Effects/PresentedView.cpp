@@ -61,7 +61,9 @@ void PresentedView::apply() {
     effect->setLook(look);
 }
 
-bool isPresent(const QWidget* view, const PresentedView& presence) { return !view->isHidden() && !presence.isLeaving(); }
+bool isPresent(const QWidget* view, const PresentedView& presence) {
+    return !view->isHidden() && !presence.isLeaving();
+}
 
 void setPresent(QWidget* view, PresentedView& presence, bool present, const std::optional<Animation>& animation) {
     if (present == isPresent(view, presence)) return;
