@@ -20,11 +20,8 @@ VirtualKeyboard::VirtualKeyboard(std::string uinputPath, std::function<bool()> s
     : path_(std::move(uinputPath)), sessionActive_(std::move(sessionActive)) {}
 
 VirtualKeyboard::~VirtualKeyboard() {
-    if (!device_) return;
-    // The node was opened by us, so libevdev leaves closing it to us.
-    const int fd = libevdev_uinput_get_fd(device_);
-    libevdev_uinput_destroy(device_);
-    close(fd);
+    // The node was opened by us, so libevdev leaves closing it to us (fd_, after this).
+    if (device_) libevdev_uinput_destroy(device_);
 }
 
 bool VirtualKeyboard::ensure() {
@@ -34,8 +31,8 @@ bool VirtualKeyboard::ensure() {
 
 bool VirtualKeyboard::ensureLocked() {
     if (device_) return true;
-    const int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    UniqueFd fd{open(path_.c_str(), O_RDWR | O_CLOEXEC)};
+    if (!fd) return false;
     libevdev* description = libevdev_new();
     libevdev_set_name(description, "Velorin virtual keyboard");
     libevdev_set_id_bustype(description, BUS_VIRTUAL);
@@ -43,9 +40,10 @@ bool VirtualKeyboard::ensureLocked() {
     for (int code : allLinuxKeys()) {
         libevdev_enable_event_code(description, EV_KEY, static_cast<unsigned>(code), nullptr);
     }
-    if (libevdev_uinput_create_from_device(description, fd, &device_) != 0) {
+    if (libevdev_uinput_create_from_device(description, fd.get(), &device_) == 0) {
+        fd_ = std::move(fd);
+    } else {
         device_ = nullptr;
-        close(fd);
     }
     libevdev_free(description);
     return device_ != nullptr;
