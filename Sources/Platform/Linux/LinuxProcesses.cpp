@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/Translations.h"
 #include "Support/UniqueFd.h"
 
@@ -93,6 +95,7 @@ public:
     void add(pid_t pid, std::function<void(int)> exited) {
         UniqueFd pidfd{static_cast<int>(syscall(SYS_pidfd_open, pid, 0))};
         if (!pidfd) {
+            qCDebug(logProcesses) << "no pidfd for" << pid << "- a thread waits for it";
             // No pidfd (an old kernel): this child gets a waiting thread of its own.
             std::thread([pid, exited = std::move(exited), queue = queue_] {
                 int status = 0;
@@ -154,6 +157,7 @@ private:
                 while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
                 }
                 child.pidfd.reset();
+                qCDebug(logProcesses) << "pid" << child.pid << "ended with status" << exitStatusOf(status);
                 if (child.exited && queue_) {
                     queue_->async([exited = std::move(child.exited), s = exitStatusOf(status)] { exited(s); });
                 }
@@ -201,7 +205,12 @@ bool LinuxProcesses::launch(const std::string& executable, const std::vector<std
     const int rc = spawn(&pid, program, args, &actions, &attributes, options.environment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    if (rc != 0) {
+        qCDebug(logProcesses) << "couldn't start" << program.c_str() << "-"
+                              << std::generic_category().message(rc).c_str();
+        return false;
+    }
+    qCDebug(logProcesses) << "started" << program.c_str() << "pid" << pid;
     reaper_->add(pid, options.exited);
     return true;
 }
@@ -219,7 +228,11 @@ std::optional<std::string> LinuxProcesses::runAndReadOutput(const std::string& e
     const int rc = spawn(&pid, executable, arguments, &actions, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     writeEnd.reset();  // the child's now: the output ends when the child does
-    if (rc != 0) return std::nullopt;
+    if (rc != 0) {
+        qCDebug(logProcesses) << "couldn't run" << executable.c_str() << "-"
+                              << std::generic_category().message(rc).c_str();
+        return std::nullopt;
+    }
     std::string output;
     char buf[4096];
     for (;;) {

@@ -1,9 +1,12 @@
 #include "Platform/Linux/Input/PointerButtons.h"
 
 #include <cerrno>
+#include <system_error>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
@@ -72,13 +75,18 @@ bool isPointerDevice(int fd) {
 }
 
 PointerButtons::PointerButtons(std::string folder)
-    : poller_(std::move(folder), {[this](int fd, const std::string&) { return accept(fd); },
-                                  [this](int fd) { return read(fd); }, [this](int fd) { forget(fd); }}) {}
+    : poller_(std::move(folder), {[this](int fd, const std::string& node) { return accept(fd, node); },
+                                  [this](int fd) { return read(fd); }, [this](int fd) { forget(fd); },
+                                  [](const std::string& node, int error) {
+                                      qCDebug(logInput) << "mouse buttons: can't open" << node.c_str() << "-"
+                                                        << std::generic_category().message(error).c_str();
+                                  }}) {}
 
 PointerButtons::~PointerButtons() = default;
 
-bool PointerButtons::accept(int fd) {
+bool PointerButtons::accept(int fd, const std::string& node) {
     if (!isPointerDevice(fd)) return false;
+    qCDebug(logInput) << "mouse buttons: reading" << node.c_str();
     // A button held while the device is opened counts as down, though its
     // press came before us.
     reseed(fd);
@@ -94,6 +102,7 @@ void PointerButtons::reseed(int fd) {
 
 void PointerButtons::forget(int fd) {
     // Unplugged: its buttons are up.
+    qCDebug(logInput) << "mouse buttons: a device went away";
     {
         std::lock_guard lock(mutex_);
         state_.forget(fd);

@@ -49,7 +49,7 @@ public:
     void setPressCallback(PressCallback callback);
 
 private:
-    bool accept(int fd);
+    bool accept(int fd, const std::string& node);
     bool read(int fd);
     void reseed(int fd);
     void forget(int fd);

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 namespace {
 
@@ -43,7 +45,10 @@ bool X11WindowSystem::toggleShowingDesktop() { return desktop_->toggleShowingDes
 
 std::optional<WindowSystem::StartupContext> X11WindowSystem::startupContext() {
     const auto time = desktop_->serverTime();
-    if (!time) return std::nullopt;
+    if (!time) {
+        qCDebug(logX11) << "no X server time for a startup id: the app is started without one";
+        return std::nullopt;
+    }
     return StartupContext{*time, desktop_->screenNumber(), desktop_->currentDesktop()};
 }
 
@@ -75,7 +80,10 @@ void X11WindowSystem::processEvents(bool readSocket) {
         },
         readSocket);
     // The X server went away: its socket stays readable for ever.
-    if (!desktop_->isConnected() && notifier_) notifier_->setEnabled(false);
+    if (!desktop_->isConnected() && notifier_ && notifier_->isEnabled()) {
+        qCDebug(logX11) << "the X server went away: no front app or window commands until Velorin starts again";
+        notifier_->setEnabled(false);
+    }
     // One notice of each for a batch of events; the list first, so a window
     // that opened and took the focus is known by the time it is in front.
     if (listChanged && changed_) changed_(Change::clientList);
