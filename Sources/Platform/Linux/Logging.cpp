@@ -12,5 +12,10 @@ Q_LOGGING_CATEGORY(logApps, "velorin.apps", QtWarningMsg)
 Q_LOGGING_CATEGORY(logInput, "velorin.input", QtWarningMsg)
 Q_LOGGING_CATEGORY(logKeys, "velorin.keys", QtWarningMsg)
 Q_LOGGING_CATEGORY(logX11, "velorin.x11", QtWarningMsg)
+Q_LOGGING_CATEGORY(logWayland, "velorin.wayland", QtWarningMsg)
+Q_LOGGING_CATEGORY(logSway, "velorin.sway", QtWarningMsg)
+Q_LOGGING_CATEGORY(logHyprland, "velorin.hyprland", QtWarningMsg)
+Q_LOGGING_CATEGORY(logKWin, "velorin.kwin", QtWarningMsg)
+Q_LOGGING_CATEGORY(logGnome, "velorin.gnome", QtWarningMsg)
 
 }  // namespace velorin::linux_platform

@@ -17,5 +17,10 @@ Q_DECLARE_LOGGING_CATEGORY(logApps)           // velorin.apps: desktop entries, 
 Q_DECLARE_LOGGING_CATEGORY(logInput)          // velorin.input: pointer buttons, touchpad access
 Q_DECLARE_LOGGING_CATEGORY(logKeys)           // velorin.keys: the virtual keyboard
 Q_DECLARE_LOGGING_CATEGORY(logX11)            // velorin.x11: the X11 window manager
+Q_DECLARE_LOGGING_CATEGORY(logWayland)        // velorin.wayland: what became of each placement on a compositor
+Q_DECLARE_LOGGING_CATEGORY(logSway)           // velorin.sway: Sway's IPC answers
+Q_DECLARE_LOGGING_CATEGORY(logHyprland)       // velorin.hyprland: Hyprland's IPC answers
+Q_DECLARE_LOGGING_CATEGORY(logKWin)           // velorin.kwin: KWin and our script
+Q_DECLARE_LOGGING_CATEGORY(logGnome)          // velorin.gnome: GNOME Shell and our extension
 
 }  // namespace velorin::linux_platform

@@ -4,15 +4,12 @@
 #include <cmath>
 #include <tuple>
 
-#include <QLoggingCategory>
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
 
 constexpr double largestPixels = 1 << 20;
-
-// What the compositors did with placements: QT_LOGGING_RULES="velorin.wayland=true".
-Q_LOGGING_CATEGORY(lcWayland, "velorin.wayland", QtWarningMsg)
 
 std::string describe(const std::optional<Rect>& r) {
     if (!r) return "none";
@@ -154,8 +151,8 @@ void CompositorWindowSystem::stopWatching(const std::string& key, std::uint64_t 
 void CompositorWindowSystem::fail(const std::string& key, std::uint64_t serial, const char* why) {
     Watch* watch = watching(key, serial);
     if (!watch) return;
-    qCDebug(lcWayland).noquote() << "placement" << serial << "of window" << QString::fromStdString(key)
-                                 << "failed:" << why;
+    qCDebug(logWayland).noquote() << "placement" << serial << "of window" << QString::fromStdString(key)
+                                  << "failed:" << why;
     PlacementFailure failed = std::move(watch->failed);
     watches_.erase(key);
     tellFailure(std::move(failed));
@@ -194,9 +191,9 @@ void CompositorWindowSystem::settle(const std::string& key, std::uint64_t serial
             if (!windowWithKey(key)) return stopWatching(key, serial);
             const Placement placement = watch->placement;
             if (frame == placement.frame) return stopWatching(key, serial);
-            qCDebug(lcWayland).noquote() << "window" << QString::fromStdString(key) << "is at"
-                                         << QString::fromStdString(describe(frame)) << "after placement" << serial
-                                         << "to" << QString::fromStdString(describe(placement.frame));
+            qCDebug(logWayland).noquote()
+                << "window" << QString::fromStdString(key) << "is at" << QString::fromStdString(describe(frame))
+                << "after placement" << serial << "to" << QString::fromStdString(describe(placement.frame));
             if (check + 1 == settleChecks) {
                 if (frame && watch->before && *frame != *watch->before) return stopWatching(key, serial);
                 return fail(key, serial, "the window stayed where it was");
@@ -236,11 +233,11 @@ void CompositorWindowSystem::tell(Change change) {
 
 void CompositorWindowSystem::update(std::vector<CompositorWindow> windows, std::optional<std::string> activeKey) {
     if (activeKey && std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.key == *activeKey; })) {
-        qCDebug(lcWayland).noquote() << "the active window" << QString::fromStdString(*activeKey) << "is not among the"
-                                     << windows.size() << "windows reported";
+        qCDebug(logWayland).noquote() << "the active window" << QString::fromStdString(*activeKey) << "is not among the"
+                                      << windows.size() << "windows reported";
         activeKey.reset();
     }
-    if (!activeKey) qCDebug(lcWayland) << "no active window among" << windows.size() << "windows";
+    if (!activeKey) qCDebug(logWayland) << "no active window among" << windows.size() << "windows";
     const auto appOf = [](const std::vector<CompositorWindow>& list, const std::optional<std::string>& key) {
         std::optional<std::pair<std::int32_t, std::string>> app;
         if (!key) return app;
@@ -281,7 +278,7 @@ void CompositorWindowSystem::updateActive(std::optional<std::string> activeKey) 
 }
 
 void CompositorWindowSystem::forget() {
-    if (known_) qCDebug(lcWayland) << "the compositor went away: no windows, no front app";
+    if (known_) qCDebug(logWayland) << "the compositor went away: no windows, no front app";
     // What was asked of a compositor that is gone was not carried out, and
     // can't be looked at any more.
     std::vector<PlacementFailure> failed;

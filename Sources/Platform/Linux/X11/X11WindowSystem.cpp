@@ -1,16 +1,12 @@
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
-
-// What the window manager answered: QT_LOGGING_RULES="velorin.x11=true".
-Q_LOGGING_CATEGORY(lcX11, "velorin.x11", QtWarningMsg)
 
 DesktopWindow desktopWindow(const X11Window& w) {
     return DesktopWindow{w.id, w.pid, w.instance, w.windowClass, w.title, w.hidden, w.startupId};
@@ -27,7 +23,7 @@ bool X11WindowSystem::isConnected() const { return desktop_->isConnected(); }
 std::optional<DesktopWindow> X11WindowSystem::activeWindow() {
     const auto w = desktop_->activeWindow();
     if (!w) {
-        qCDebug(lcX11) << (desktop_->isConnected() ? "the window manager names no active window" : "no X server");
+        qCDebug(logX11) << (desktop_->isConnected() ? "the window manager names no active window" : "no X server");
         return std::nullopt;
     }
     return desktopWindow(*w);
@@ -42,13 +38,13 @@ std::vector<DesktopWindow> X11WindowSystem::clientWindows() {
 std::optional<Rect> X11WindowSystem::frame(std::uint32_t window) { return desktop_->frame(window); }
 bool X11WindowSystem::moveFrame(std::uint32_t window, Point topLeft, PlacementFailure) {
     const bool moved = desktop_->moveFrame(window, topLeft);
-    if (!moved) qCDebug(lcX11) << "window" << Qt::hex << window << "did not move to" << topLeft.x << topLeft.y;
+    if (!moved) qCDebug(logX11) << "window" << Qt::hex << window << "did not move to" << topLeft.x << topLeft.y;
     return moved;
 }
 bool X11WindowSystem::resizeFrame(std::uint32_t window, Size size, PlacementFailure) {
     const bool resized = desktop_->resizeFrame(window, size);
     if (!resized)
-        qCDebug(lcX11) << "window" << Qt::hex << window << "did not take the size" << size.width << size.height;
+        qCDebug(logX11) << "window" << Qt::hex << window << "did not take the size" << size.width << size.height;
     return resized;
 }
 bool X11WindowSystem::activate(std::uint32_t window) { return desktop_->activate(window); }

@@ -6,17 +6,15 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
-#include <QLoggingCategory>
 
 #include "Platform/Linux/Wayland/ShellReport.h"
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
 
 constexpr int callMs = 2500;  // a busy Shell draws before it answers
-
-// What GNOME Shell and our extension answered: QT_LOGGING_RULES="velorin.gnome=true".
-Q_LOGGING_CATEGORY(lcGnome, "velorin.gnome", QtWarningMsg)
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void GnomeShellWindowSystem::refresh() {
     callLater("Windows", {}, [this](const QDBusMessage& message) {
         const QDBusReply<QString> reply(message);
         if (!reply.isValid()) {
-            qCDebug(lcGnome) << "Windows answered" << reply.error().name() << reply.error().message();
+            qCDebug(logGnome) << "Windows answered" << reply.error().name() << reply.error().message();
             // No extension (or no Shell): no front app, until it tells of itself.
             const auto type = reply.error().type();
             if (type == QDBusError::ServiceUnknown || type == QDBusError::UnknownObject ||
@@ -55,7 +53,7 @@ void GnomeShellWindowSystem::refresh() {
         } else if (auto report = shell::parseReport(reply.value().toStdString())) {
             update(std::move(report->windows), report->active);
         } else {
-            qCDebug(lcGnome) << "a report that is not one:" << reply.value().left(400);
+            qCDebug(logGnome) << "a report that is not one:" << reply.value().left(400);
         }
         refreshing_ = false;
         if (refreshAgain_) {
@@ -133,8 +131,8 @@ bool GnomeShellWindowSystem::placeWindow(const Placement& p) {
               [this, serial = p.serial](const QDBusMessage& message) {
                   const QDBusReply<bool> reply(message);
                   if (reply.isValid() && reply.value()) return;
-                  qCDebug(lcGnome) << "placement" << serial << "answered"
-                                   << (reply.isValid() ? QStringLiteral("false") : reply.error().message());
+                  qCDebug(logGnome) << "placement" << serial << "answered"
+                                    << (reply.isValid() ? QStringLiteral("false") : reply.error().message());
                   refused(serial);
               });
     return true;

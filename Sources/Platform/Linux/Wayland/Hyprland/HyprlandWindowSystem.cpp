@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include <QLocalSocket>
-#include <QLoggingCategory>
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
@@ -13,9 +14,6 @@ namespace {
 constexpr int replyMs = 1000;
 constexpr double replySeconds = replyMs / 1000.0;
 constexpr qint64 largestReply = 16 << 20;
-
-// What Hyprland answered: QT_LOGGING_RULES="velorin.hyprland=true".
-Q_LOGGING_CATEGORY(lcHyprland, "velorin.hyprland", QtWarningMsg)
 
 QString shown(const std::optional<std::string>& answer) {
     return answer ? QString::fromStdString(answer->substr(0, 400)) : QString("nothing");
@@ -54,7 +52,7 @@ void HyprlandWindowSystem::readEvents(std::string_view bytes) {
     bool changed = false;
     while (auto event = reader_.next()) changed = changed || hyprland::changesWindows(*event);
     if (reader_.broken()) {
-        qCDebug(lcHyprland) << "an event line too long to be Hyprland's; connecting again";
+        qCDebug(logHyprland) << "an event line too long to be Hyprland's; connecting again";
         return events_->drop();
     }
     if (changed) refresh();
@@ -120,7 +118,7 @@ void HyprlandWindowSystem::refresh() {
         if (generation.expired()) return;
         const auto windows = clients ? hyprland::parseClients(*clients) : std::nullopt;
         if (!windows) {
-            qCDebug(lcHyprland) << "j/clients answered:" << shown(clients);
+            qCDebug(logHyprland) << "j/clients answered:" << shown(clients);
             return again();
         }
         ask("j/activewindow", [this, generation, again, windows](std::optional<std::string> active) {
@@ -129,7 +127,7 @@ void HyprlandWindowSystem::refresh() {
             if (const auto key = active ? hyprland::parseActiveWindow(*active) : std::nullopt) {
                 update(*windows, *key);
             } else {
-                qCDebug(lcHyprland) << "j/activewindow answered:" << shown(active);
+                qCDebug(logHyprland) << "j/activewindow answered:" << shown(active);
             }
             again();
         });
@@ -199,8 +197,8 @@ void HyprlandWindowSystem::dispatchInTurn(std::shared_ptr<const std::vector<std:
     const std::string request = "dispatch " + (*steps)[next];
     ask(request, [this, request, steps, next, serial](std::optional<std::string> answer) {
         if (!answer || *answer != "ok") {
-            qCDebug(lcHyprland) << "placement" << serial << ":" << QString::fromStdString(request) << "answered"
-                                << shown(answer);
+            qCDebug(logHyprland) << "placement" << serial << ":" << QString::fromStdString(request) << "answered"
+                                 << shown(answer);
             return refused(serial);
         }
         // A newer placement of the window, or a compositor gone, ends this one.

@@ -5,17 +5,15 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 #include "Platform/Linux/Wayland/ShellReport.h"
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 namespace {
-
-// What KWin and our script answered: QT_LOGGING_RULES="velorin.kwin=true".
-Q_LOGGING_CATEGORY(lcKWin, "velorin.kwin", QtWarningMsg)
 
 constexpr const char* kwinService = "org.kde.KWin";
 constexpr int callMs = 2000;
@@ -68,7 +66,7 @@ void KWinWindowSystem::loadScript() {
     }
     // KWin may take its name before its scripting answers (at login, say):
     // asked again, less often each time, while KWin is there.
-    qCDebug(lcKWin) << "KWin did not take the script";
+    qCDebug(logKWin) << "KWin did not take the script";
     if (bus_.interface()->isServiceRegistered(kwinService).value()) {
         retry_.start(retrySeconds_, [this] { loadScript(); });
         retrySeconds_ = std::min(retrySeconds_ * 2, lastRetrySeconds);
@@ -87,7 +85,8 @@ bool KWinWindowSystem::tryLoading() {
     load << QString::fromStdString(scriptFile_) << QString(pluginName);
     const QDBusReply<int> id = bus_.call(load, QDBus::Block, callMs);
     if (!id.isValid() || id.value() < 0) {
-        qCDebug(lcKWin) << "loadScript answered" << (id.isValid() ? QString::number(id.value()) : id.error().message());
+        qCDebug(logKWin) << "loadScript answered"
+                         << (id.isValid() ? QString::number(id.value()) : id.error().message());
         return false;
     }
     // KWin 6 names the script's object /Scripting/Script<id>, KWin 5 /<id>.
@@ -117,19 +116,19 @@ bool KWinWindowSystem::fromKWin(const QDBusMessage& message) const {
 
 void KWinWindowSystem::Windows(const QString& report, const QDBusMessage& message) {
     if (!fromKWin(message)) {
-        qCDebug(lcKWin) << "a report from" << message.service() << ", not KWin, is not believed";
+        qCDebug(logKWin) << "a report from" << message.service() << ", not KWin, is not believed";
         return;
     }
     if (auto parsed = shell::parseReport(report.toStdString())) {
         update(std::move(parsed->windows), parsed->active);
     } else {
-        qCDebug(lcKWin) << "a report that is not one:" << report.left(400);
+        qCDebug(logKWin) << "a report that is not one:" << report.left(400);
     }
 }
 
 void KWinWindowSystem::Refused(const QString& serial, const QDBusMessage& message) {
     if (!fromKWin(message)) return;
-    qCDebug(lcKWin) << "the script refused placement" << serial;
+    qCDebug(logKWin) << "the script refused placement" << serial;
     bool ok = false;
     const qulonglong number = serial.toULongLong(&ok);
     if (ok) refused(number);

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include <QLocalSocket>
-#include <QLoggingCategory>
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
@@ -12,9 +13,6 @@ namespace {
 // to this; one answered on the loop is given up after it.
 constexpr int replyMs = 1000;
 constexpr double replySeconds = replyMs / 1000.0;
-
-// What Sway answered: QT_LOGGING_RULES="velorin.sway=true".
-Q_LOGGING_CATEGORY(lcSway, "velorin.sway", QtWarningMsg)
 
 QString shown(std::string_view payload) { return QString::fromStdString(std::string(payload.substr(0, 400))); }
 
@@ -68,7 +66,7 @@ void SwayWindowSystem::readEvents(std::string_view bytes) {
         if (!events_->isOpen()) return;
     }
     if (reader_.broken()) {
-        qCDebug(lcSway) << "the event socket spoke something other than Sway's IPC; connecting again";
+        qCDebug(logSway) << "the event socket spoke something other than Sway's IPC; connecting again";
         events_->drop();
     }
 }
@@ -78,7 +76,7 @@ void SwayWindowSystem::handle(const sway::Message& message) {
         case sway::subscribe:
             // Without its events nothing would stay true: start again later.
             if (!sway::commandsSucceeded("[" + message.payload + "]")) {
-                qCDebug(lcSway) << "the subscription was refused:" << shown(message.payload);
+                qCDebug(logSway) << "the subscription was refused:" << shown(message.payload);
                 events_->drop();
             }
             return;
@@ -87,7 +85,7 @@ void SwayWindowSystem::handle(const sway::Message& message) {
             if (auto tree = sway::parseTree(message.payload)) {
                 update(std::move(tree->windows), tree->focused);
             } else {
-                qCDebug(lcSway) << "a tree that is not one:" << shown(message.payload);
+                qCDebug(logSway) << "a tree that is not one:" << shown(message.payload);
             }
             return;
         case sway::windowEvent: {
@@ -240,8 +238,8 @@ bool SwayWindowSystem::placeWindow(const Placement& p) {
                                 " " + pixels(f.origin.y);
     return send(sway::runCommand, command, [this, serial = p.serial](std::optional<sway::Message> reply) {
         if (reply && sway::commandsSucceeded(reply->payload)) return;
-        qCDebug(lcSway) << "placement" << serial
-                        << "answered:" << (reply ? shown(reply->payload) : QStringLiteral("nothing"));
+        qCDebug(logSway) << "placement" << serial
+                         << "answered:" << (reply ? shown(reply->payload) : QStringLiteral("nothing"));
         refused(serial);
     });
 }
