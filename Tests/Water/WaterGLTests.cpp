@@ -654,6 +654,44 @@ TEST(WaterLayerTest, ordinaryWidgetsOverTheWaterBlendAboveIt) {
     EXPECT_EQ(covered.pixelColor(60, 100), bare.pixelColor(60, 100));
 }
 
+// The water's own frames repaint none of the widgets over it (each would be
+// painted again for every frame), yet the window shows every frame, under
+// those widgets too.
+TEST(WaterLayerTest, waterFramesRepaintNoWidgetOverTheWaterAndStillShow) {
+    app();
+    sim::SimPlatform sim;
+    QWidget window;
+    window.setAttribute(Qt::WA_TranslucentBackground);  // as the settings window is
+    window.resize(300, 200);
+    // Each frame a sixtieth of a second on, so every frame steps the water.
+    double time = 100;
+    auto* layer = new WaterLayer(&window, WaterLayer::surfaceFormat(), [&time] { return time += 1.0 / 60; });
+    layer->resize(window.size());
+    auto* card = new Card(&window);
+    card->setGeometry(100, 40, 150, 120);
+    // A small animation elsewhere, repainting with every frame of the water.
+    auto* pulse = new Card(&window);
+    pulse->setGeometry(10, 170, 30, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(layer->view(), nullptr);
+    QObject::connect(layer->view(), &WaterView::frameDrawn, pulse, qOverload<>(&QWidget::update));
+    QSignalSpy drawn(layer->view(), &WaterView::frameDrawn);
+    ASSERT_TRUE(drawn.wait(3000));
+    QTest::qWait(50);
+    const QImage before = window.screen()->grabWindow(window.winId()).toImage();
+    const int paints = card->paints;
+
+    WaterInput input;
+    input.touches = {touchAt(0.6f, 0.5f)};  // under the card
+    layer->update(input);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(drawn.wait(3000));
+    QTest::qWait(50);
+    const QImage after = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(card->paints, paints);
+    EXPECT_NE(after.pixelColor(180, 100), before.pixelColor(180, 100)) << "the dent shows through the card";
+}
+
 // A pad's water: drawn offscreen, painted clipped to its rounded shape, the
 // right way up, and only while shown.
 TEST(WaterPictureTest, aPadsWaterIsPaintedClippedToItsCornersAndTheRightWayUp) {
