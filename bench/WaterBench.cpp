@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Platform/Sim/SimPlatform.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Design/Water/WaterModel.h"
@@ -323,6 +324,7 @@ struct PaintCounter : QObject {
 // cards' paints a second.
 void BM_WaterIdleCpu(benchmark::State& state) {
     app();
+    sim::SimPlatform platform;  // the cards read the display settings through it
     QWidget window;
     window.resize(820, 580);
     auto* layer = new WaterLayer(&window, WaterLayer::surfaceFormat(), uptime);
