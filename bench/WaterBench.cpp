@@ -1,13 +1,17 @@
 // The water's costs on whatever OpenGL the display gives (run under xvfb-run
 // for Mesa's software rasteriser): one frame at 820×580 in a real window
-// (steps, shading, Qt's composition), the GPU passes alone, the two ways a
-// pad's clipped water can reach the screen, and the CPU the process uses
-// while an open window's water rests at 12 frames a second.
+// (steps, shading, Qt's composition), the GPU passes alone, the draw pass
+// beside the reference draw (the floor evaluated per pixel) on one context,
+// the two ways a pad's clipped water can reach the screen, and the CPU the
+// process uses while an open window's water rests at 12 frames a second
+// under glass cards.
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/default/bench/WaterBench
 
 #include <benchmark/benchmark.h>
 
+#include "Platform/Sim/SimPlatform.h"
+#include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Water/WaterLayer.h"
 #include "Velorin/Design/Water/WaterModel.h"
 #include "Velorin/Design/Water/WaterRenderer.h"
@@ -79,15 +83,15 @@ double processSeconds() {
 
 // An offscreen context with the water's programs, drawing into a framebuffer of `size`.
 struct Offscreen {
-    explicit Offscreen(QSize size) : pixels(size) {
-        app();
+    explicit Offscreen(QSize size, const WaterRenderer::Sources& sources = WaterRenderer::Sources::water())
+        : pixels(size) {
         context.setFormat(WaterLayer::surfaceFormat());
         context.create();
         surface.setFormat(context.format());
         surface.create();
         context.makeCurrent(&surface);
         gl.initializeOpenGLFunctions();
-        renderer.build();
+        renderer.build(sources);
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         target = std::make_unique<QOpenGLFramebufferObject>(size, format);
@@ -111,6 +115,7 @@ struct Offscreen {
         gl.glFinish();
     }
 
+    QApplication& application = app();  // before the surface: it needs the application
     QSize pixels;
     QOpenGLContext context;
     QOffscreenSurface surface;
@@ -170,9 +175,12 @@ void BM_WaterWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterWindowFrame)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The GPU passes alone, into a framebuffer of the given size.
+// The GPU passes alone, into a framebuffer of the given size; the third
+// argument 1 runs the reference draw (the floor evaluated per pixel).
 void BM_WaterPasses(benchmark::State& state) {
-    Offscreen water(QSize(int(state.range(0)), int(state.range(1))));
+    Offscreen water(QSize(int(state.range(0)), int(state.range(1))),
+                    state.range(2) ? WaterRenderer::Sources::reference() : WaterRenderer::Sources::water());
+    state.SetLabel(state.range(2) ? "reference" : "floor texture");
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -184,9 +192,56 @@ void BM_WaterPasses(benchmark::State& state) {
     state.counters["median_ms"] = median(times) * 1e3;
 }
 BENCHMARK(BM_WaterPasses)
+    ->Args({820, 580, 0})
+    ->Args({820, 580, 1})
+    ->Args({360, 240, 0})
+    ->Args({360, 240, 1})
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The draw pass beside the reference draw, frame by frame on one context over
+// the same field, so a shared, loaded machine weighs on both alike: each
+// frame steps both, then times each draw (the new one with its floor pass).
+void BM_WaterDrawBesideReference(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    Offscreen water(size);
+    WaterRenderer reference;
+    reference.build(WaterRenderer::Sources::reference());
+    auto timed = [&](WaterRenderer& renderer) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.draw(water.target->handle(), size);
+        water.gl.glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> news;
+    std::vector<double> references;
+    for (auto _ : state) {
+        water.time += 1.0 / 60;
+        water.model.update(busyInput(), water.time);
+        const QSize grid = WaterModel::gridSize(size);
+        const auto f = water.model.frame(water.time, size, grid);
+        for (WaterRenderer* renderer : {&water.renderer, &reference}) {
+            renderer->ensureState(grid);
+            renderer->setUniforms(f.uniforms);
+            renderer->step(f.steps);
+        }
+        water.gl.glFinish();
+        const double newSeconds = timed(water.renderer);
+        references.push_back(timed(reference));
+        news.push_back(newSeconds);
+        state.SetIterationTime(newSeconds);
+    }
+    reference.release();
+    state.counters["new_ms"] = median(news) * 1e3;
+    state.counters["reference_ms"] = median(references) * 1e3;
+    state.counters["speedup"] = median(references) / median(news);
+    state.SetLabel(reinterpret_cast<const char*>(water.gl.glGetString(GL_RENDERER)));
+}
+BENCHMARK(BM_WaterDrawBesideReference)
     ->Args({820, 580})
     ->Args({360, 240})
-    ->Iterations(200)
+    ->Iterations(120)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -254,10 +309,22 @@ BENCHMARK(BM_PadWaterAsImage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// An open 820×580 window whose water rests (12 frames a second): the process's
-// CPU time over 30 s of real time, as a share of one core.
+// Counts the paint events its watched widgets receive.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// An open 820×580 window whose water rests (12 frames a second) under four
+// glass cards, as the settings window's tabs hold them: the process's CPU
+// time over the given seconds of real time, as a share of one core, and the
+// cards' paints a second.
 void BM_WaterIdleCpu(benchmark::State& state) {
     app();
+    sim::SimPlatform platform;  // the cards read the display settings through it
     QWidget window;
     window.resize(820, 580);
     auto* layer = new WaterLayer(&window, WaterLayer::surfaceFormat(), uptime);
@@ -265,6 +332,12 @@ void BM_WaterIdleCpu(benchmark::State& state) {
     if (!layer->view()) {
         state.SkipWithError("no OpenGL context");
         return;
+    }
+    PaintCounter cardPaints;
+    for (int i = 0; i < 4; ++i) {
+        auto* card = new GlassCard(&window);
+        card->setGeometry(28, 28 + 130 * i, 764, 114);
+        card->installEventFilter(&cardPaints);
     }
     layer->update(WaterInput{});
     window.show();
@@ -276,17 +349,20 @@ void BM_WaterIdleCpu(benchmark::State& state) {
     const double seconds = double(state.range(0));
     for (auto _ : state) {
         const int framesBefore = layer->view()->framesDrawn();
+        const int paintsBefore = cardPaints.paints;
         const double cpuStart = processSeconds();
         QElapsedTimer wall;
         wall.start();
         while (wall.elapsed() < qint64(seconds * 1000))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double cpu = processSeconds() - cpuStart;
-        state.SetIterationTime(double(wall.elapsed()) / 1000);
-        state.counters["cpu_percent"] = 100 * cpu / (double(wall.elapsed()) / 1000);
-        state.counters["fps"] = (layer->view()->framesDrawn() - framesBefore) / (double(wall.elapsed()) / 1000);
+        const double elapsed = double(wall.elapsed()) / 1000;
+        state.SetIterationTime(elapsed);
+        state.counters["cpu_percent"] = 100 * cpu / elapsed;
+        state.counters["fps"] = (layer->view()->framesDrawn() - framesBefore) / elapsed;
+        state.counters["card_paints_per_s"] = (cardPaints.paints - paintsBefore) / elapsed;
     }
 }
-BENCHMARK(BM_WaterIdleCpu)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WaterIdleCpu)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Config/ConfigStoreError.h"
+#include "Support/UniqueFd.h"
 
 namespace velorin::configfiles {
 namespace fs = std::filesystem;
@@ -36,10 +37,9 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // durability of the rename; the file itself is already whole
-    ::close(fd);
+    const UniqueFd fd{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!fd) return;
+    ::fsync(fd.get());  // durability of the rename; the file itself is already whole
 }
 
 // Moves without replacing: renameat2 where the file system offers it, otherwise a
@@ -68,33 +68,23 @@ std::optional<FileIdentity> identityOf(const fs::path& path) {
 
 ReadResult readWhole(const fs::path& path) {
     // Non-blocking open, so that a pipe put in the file's place cannot hang the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {std::nullopt, errno};
+    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (!fd) return {std::nullopt, errno};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return {std::nullopt, error};
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {std::nullopt, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
-    }
+    if (::fstat(fd.get(), &st) != 0) return {std::nullopt, errno};
+    if (!S_ISREG(st.st_mode)) return {std::nullopt, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return {std::nullopt, error};
+            return {std::nullopt, errno};
         }
         if (n == 0) break;
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return {std::move(bytes), 0};
 }
 
@@ -118,13 +108,13 @@ std::optional<fs::path> moveAside(const fs::path& file, std::int64_t seconds) {
 std::optional<fs::path> keepCopy(const fs::path& file, std::string_view bytes, std::int64_t seconds) {
     for (int attempt = 0; attempt < maxAsideAttempts; ++attempt) {
         const fs::path to = asideName(file, seconds, attempt);
-        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        UniqueFd fd{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+        if (!fd) {
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
-        const bool written = writeAll(fd, bytes) == 0 && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
+        const bool written = writeAll(fd.get(), bytes) == 0 && ::fsync(fd.get()) == 0;
+        const bool closed = fd.close() == 0;
         if (written && closed) {
             syncFolder(file.parent_path());
             return to;
@@ -146,8 +136,8 @@ void createFolderFor(const fs::path& target) {
 PendingFile::PendingFile(const fs::path& target, std::string_view bytes) : target_(target) {
     const fs::path folder = target.parent_path();
     std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
+    if (!fd) {
         throw ConfigStoreError("Couldn't write a new file in the folder " + quoted(folder.empty() ? "." : folder) +
                                ": " + reason(errno));
     }
@@ -160,10 +150,10 @@ PendingFile::PendingFile(const fs::path& target, std::string_view bytes) : targe
     struct stat old {};
     const bool oldFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const mode_t mode = oldFile ? ((old.st_mode & 07777) | 0600) : 0644;
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    if (error == 0) error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
+    if (error == 0) error = writeAll(fd.get(), bytes);
+    if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+    if (const int closeError = fd.close(); closeError != 0 && error == 0) error = closeError;
     if (error != 0) {
         ::unlink(temporary_.c_str());
         throw ConfigStoreError("Couldn't write " + quoted(target) + ": " + reason(error));

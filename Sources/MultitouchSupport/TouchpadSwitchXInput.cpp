@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Support/Freed.h"
+
 namespace velorin::multitouch {
 
 namespace {
@@ -17,12 +19,6 @@ constexpr const char* sendEventsName = "libinput Send Events Mode Enabled";
 
 // In 4-byte units: far beyond a path or a few flags; a longer value is not one of ours.
 constexpr std::uint32_t propertyLimit = 1024;
-
-template <typename T>
-struct Freed {
-    T* reply;
-    ~Freed() { std::free(reply); }
-};
 
 std::optional<DeviceProperty> propertyOf(const xcb_input_xi_get_property_reply_t* reply) {
     if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
@@ -81,7 +77,7 @@ std::unique_ptr<XInputDevices> XInputDevices::connect(const std::string& display
     connection->opcode = extension->major_opcode;
     Freed<xcb_input_xi_query_version_reply_t> version{
         xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr)};
-    if (!version.reply || version.reply->major_version < 2) return nullptr;
+    if (!version || version->major_version < 2) return nullptr;
 
     // Made when missing: a driver that comes later names its properties with the same atoms.
     const char* names[] = {deviceNodeName, deviceEnabledName, sendEventsName};
@@ -91,8 +87,8 @@ std::unique_ptr<XInputDevices> XInputDevices::connect(const std::string& display
     }
     for (int i = 0; i < 3; ++i) {
         Freed<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(c, cookies[i], nullptr)};
-        if (!atom.reply) return nullptr;
-        connection->atoms[static_cast<std::size_t>(i)] = atom.reply->atom;
+        if (!atom) return nullptr;
+        connection->atoms[static_cast<std::size_t>(i)] = atom->atom;
     }
 
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
@@ -144,14 +140,14 @@ std::vector<XInputDevice> XInputDevices::devices() {
     std::vector<XInputDevice> found;
     Freed<xcb_input_xi_query_device_reply_t> list{
         xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL), nullptr)};
-    if (!list.reply) return found;
+    if (!list) return found;
 
     // Every question first, then every answer: one round trip for all devices.
     struct Asked {
         std::array<xcb_input_xi_get_property_cookie_t, 3> cookies;
     };
     std::vector<Asked> asked;
-    for (auto it = xcb_input_xi_query_device_infos_iterator(list.reply); it.rem; xcb_input_xi_device_info_next(&it)) {
+    for (auto it = xcb_input_xi_query_device_infos_iterator(list.get()); it.rem; xcb_input_xi_device_info_next(&it)) {
         // Master devices are the server's own; only the others are read from a node.
         if (it.data->type == XCB_INPUT_DEVICE_TYPE_MASTER_POINTER ||
             it.data->type == XCB_INPUT_DEVICE_TYPE_MASTER_KEYBOARD) {
@@ -174,7 +170,7 @@ std::vector<XInputDevice> XInputDevices::devices() {
                 gone = true;  // went away since it was listed
                 std::free(error);
             }
-            properties[i] = propertyOf(reply.reply);
+            properties[i] = propertyOf(reply.get());
         }
         if (gone) continue;
         const auto node = deviceNodeOf(properties[0]);

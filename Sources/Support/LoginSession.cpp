@@ -2,16 +2,16 @@
 
 #include <systemd/sd-login.h>
 
-#include <cstdlib>
+#include "Support/Freed.h"
 
 namespace velorin {
 
 std::optional<std::string> LoginSession::current() {
     char* session = nullptr;
-    if (sd_pid_get_session(0, &session) < 0 || !session) return std::nullopt;
-    std::string id(session);
-    std::free(session);
-    return id;
+    const int rc = sd_pid_get_session(0, &session);
+    const Freed<char> owned{session};
+    if (rc < 0 || !owned) return std::nullopt;
+    return std::string(owned.get());
 }
 
 bool LoginSession::isActive(const std::string& session) {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace velorin {
 namespace {
 
@@ -112,6 +115,55 @@ TEST_F(GlassCardTest, underReduceMotionAHoveredCardHasNoLampButStillDeepensItsSh
     settle(1);
     EXPECT_FALSE(card->showsLamp());
     EXPECT_DOUBLE_EQ(card->shadowOpacity(), GlassCard::hoveringShadowOpacity);
+}
+
+// A card keeps what it painted; whatever it is painted from changes, it
+// paints as a new card made that way would, never what it kept.
+TEST_F(GlassCardTest, aChangeOfWhatTheCardIsPaintedFromPaintsAfreshOnceKept) {
+    Motion::setInstant(true);
+    struct Change {
+        const char* name;
+        std::function<void(GlassCard&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"tint", [](GlassCard& c) { c.setTint(ShapeFill(ThemeColor::plain(0x3080FF).opacity(0.4))); }},
+        {"radius", [](GlassCard& c) { c.setRadius(6); }},
+        {"size", [](GlassCard& c) { c.resize(240, 120); }},
+        {"flood", [](GlassCard& c) { c.setFlood(true); }},
+        {"flood fill",
+         [](GlassCard& c) {
+             c.setFlood(true);
+             c.setFloodFill(ShapeFill(ThemeColor::plain(0xFF2000)));
+         }},
+        {"art",
+         [](GlassCard& c) {
+             c.setArt([](QPainter& p, const QRectF& r, const ColorEnvironment&) { p.fillRect(r, QColor(0, 0, 255)); });
+         }},
+        {"art removed",
+         [](GlassCard& c) {
+             c.setArt([](QPainter& p, const QRectF& r, const ColorEnvironment&) { p.fillRect(r, QColor(0, 0, 255)); });
+             paint(c);
+             c.setArt({});
+         }},
+        {"dark appearance", [this](GlassCard&) { sim.displaySettings().setDarkAppearance(true); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        sim.displaySettings().setDarkAppearance(false);
+        GlassCard kept(16, 20, ThemeColor::clear(), &window);
+        kept.resize(300, 160);
+        paint(kept);  // what it keeps
+        change.apply(kept);
+        settle();
+        GlassCard fresh(16, 20, ThemeColor::clear(), &window);
+        fresh.resize(300, 160);
+        change.apply(fresh);
+        settle();
+        const QImage before = paint(kept);
+        EXPECT_EQ(before, paint(fresh));
+        EXPECT_EQ(before, paint(kept)) << "painted again from what it keeps";
+    }
+    sim.displaySettings().setDarkAppearance(false);
 }
 
 TEST_F(GlassCardTest, artIsDrawnInsideTheCardShapeOnly) {

@@ -142,9 +142,11 @@ void Touchpad::play(const testing::EventScript& script) {
 }
 
 void Touchpad::unplug() {
+    // The FIFO goes first: an app that looks at the folder between the two
+    // steps would otherwise open it again, and that reader never ends.
+    fs::remove(path_);
     const std::string gone = "gone\n";
     [[maybe_unused]] const auto n = ::write(fd_, gone.data(), gone.size());
-    fs::remove(path_);
 }
 
 // ---- AppSession

@@ -39,8 +39,15 @@ bool until(const std::function<bool()>& done) {
     return waitFor(
         done, [] { spinEventLoop(); }, 5000);
 }
-void settle() {
-    for (int i = 0; i < 10; ++i) spinEventLoop(10);
+// Waits until the adapter has answered the calls (it runs on this thread).
+void answered(const QList<QDBusPendingCall>& calls) {
+    EXPECT_TRUE(
+        until([&] { return std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c.isFinished(); }); }));
+}
+// A few turns of the event loop, for a check that nothing happened where
+// nothing can be waited for.
+void turns() {
+    for (int i = 0; i < 5; ++i) spinEventLoop(2);
 }
 
 // Reports that are not reports: each leaves what is known as it was.
@@ -74,6 +81,9 @@ protected:
         std::error_code ec;
         fs::remove(script_, ec);
     }
+    // Waits for an event; what the adapter posted for now runs, virtual time
+    // stands still.
+    bool until(const std::function<bool()>& done) { return platform_ ? platform_->until(done, 5000) : ::until(done); }
     // What the script does: a call from KWin's own connection.
     QDBusPendingCall fromScript(const char* method, const QList<QVariant>& arguments = {}) {
         auto m = QDBusMessage::createMethodCall(KWinWindowSystem::serviceName, KWinWindowSystem::objectPath,
@@ -115,9 +125,9 @@ TEST_F(KWinTest, theScriptIsLoadedAndRunAndItsReportsNameTheFrontApp) {
     auto m = QDBusMessage::createMethodCall(KWinWindowSystem::serviceName, KWinWindowSystem::objectPath,
                                             "app.velorin.KWin", "Windows");
     m << report;
-    stranger.asyncCall(m);
-    for (const char* bad : badReports) fromScript("Windows", {QString(bad)});
-    settle();
+    QList<QDBusPendingCall> sent{stranger.asyncCall(m)};
+    for (const char* bad : badReports) sent << fromScript("Windows", {QString(bad)});
+    answered(sent);
     EXPECT_EQ(platform_->frontIdentifier(), "org.mozilla.firefox");
     EXPECT_EQ(platform_->workspace().runningApplications().size(), 2u);
 }
@@ -135,7 +145,7 @@ TEST_F(KWinTest, windowCommandsReachTheScriptWhenItAsks) {
         });
     };
     ask();
-    settle();
+    turns();
     EXPECT_TRUE(received.isEmpty()) << "the question waits until there is a command";
     ActionRunner().run(Action::window(WindowCommand::leftHalf));
     ASSERT_TRUE(until([&] { return received.size() == 1; }));
@@ -171,7 +181,7 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
         for (auto it = found; it.hasNext();) serial = it.next().captured(1);
         return serial;
     };
-    auto refuse = [&](const QString& serial) { fromScript("Refused", {serial}); };
+    auto refuse = [&](const QString& serial) { answered({fromScript("Refused", {serial})}); };
     struct Case {
         const char* name;
         std::function<void(LateFailures&)> steps;
@@ -188,7 +198,7 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
          [&](LateFailures& f) {
              f.run(Action::window(WindowCommand::leftHalf), "left");
              fetch();
-             fromScript("Windows", {atLeftHalf});
+             answered({fromScript("Windows", {atLeftHalf})});
          },
          {}},
         {"the window stays where it was",
@@ -202,7 +212,6 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
              const QString second = fetch();
              EXPECT_NE(first, second);
              refuse(first);
-             settle();
              refuse(second);
          },
          {"right: " + cannotMove}},
@@ -212,9 +221,8 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
              auto m = QDBusMessage::createMethodCall(KWinWindowSystem::serviceName, KWinWindowSystem::objectPath,
                                                      "app.velorin.KWin", "Refused");
              m << fetch();
-             bus_.connect("stranger").asyncCall(m);
-             settle();
-             fromScript("Windows", {atLeftHalf});
+             answered({bus_.connect("stranger").asyncCall(m)});
+             answered({fromScript("Windows", {atLeftHalf})});
          },
          {}},
     };
@@ -226,7 +234,7 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
         })) << c.name;
         LateFailures failures;
         c.steps(failures);
-        LateFailures::waitOutTheLooks();
+        EXPECT_TRUE(platform_->settle()) << c.name;
         EXPECT_EQ(failures.told(), c.told) << c.name;
     }
 }
@@ -236,10 +244,11 @@ TEST_F(KWinTest, kwinThatGoesAwayBeforeThePlacementSettledFailsIt) {
     ASSERT_TRUE(until([&] { return platform_->frontIdentifier() == "org.kde.dolphin"; }));
     LateFailures failures;
     failures.run(Action::window(WindowCommand::leftHalf), "left");
-    settle();
+    // The placement is sent; the script has not fetched it.
+    ASSERT_TRUE(platform_->until([&] { return windows_->settling(); }));
     ASSERT_TRUE(kwinBus_.unregisterService("org.kde.KWin"));
-    ASSERT_TRUE(until([&] { return !failures.told().empty(); }));
-    settle();
+    ASSERT_TRUE(platform_->until([&] { return !failures.told().empty(); }));
+    EXPECT_TRUE(platform_->settle());
     EXPECT_EQ(failures.told(), std::vector<std::string>{"left: That window can't be moved or resized"});
 }
 
@@ -287,6 +296,7 @@ protected:
         platform_.reset();
         windows_.reset();
     }
+    bool until(const std::function<bool()>& done) { return platform_ ? platform_->until(done, 5000) : ::until(done); }
 
     PrivateBus bus_;
     DesktopThread thread_;
@@ -298,7 +308,8 @@ protected:
 
 TEST_F(GnomeShellTest, withoutTheExtensionThereIsNoFrontAppUntilItIsEnabled) {
     start();
-    settle();
+    // The Shell answered the first question with an error.
+    ASSERT_TRUE(until([&] { return windows_->requestsOnTheirWay() == 0; }));
     EXPECT_EQ(platform_->workspace().frontmostApplication(), std::nullopt);
     EXPECT_THROW(ActionRunner().run(Action::window(WindowCommand::maximize)), ActionError);
     enableExtension();
@@ -314,8 +325,8 @@ TEST_F(GnomeShellTest, theFrontAppFollowsTheExtensionAndWindowCommandsReachIt) {
     ASSERT_TRUE(until([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
 
     ActionRunner().run(Action::window(WindowCommand::rightHalf));
-    EXPECT_TRUE(until([&] { return !extension_->calls().isEmpty(); }));
-    settle();
+    EXPECT_TRUE(platform_->until([&] { return !extension_->calls().isEmpty(); }));
+    ASSERT_TRUE(until([&] { return windows_->requestsOnTheirWay() == 0; }));
     EXPECT_EQ(extension_->calls(), QStringList{"Place {a2} 640 0 640 800"});
     EXPECT_TRUE(platform_->workspace().hide(602));
     EXPECT_EQ(extension_->calls().last(), "Minimize {a2}");
@@ -323,7 +334,8 @@ TEST_F(GnomeShellTest, theFrontAppFollowsTheExtensionAndWindowCommandsReachIt) {
     for (const char* bad : badReports) {
         extension_->setReport(bad);
         changed();
-        settle();
+        turns();
+        ASSERT_TRUE(until([&] { return windows_->requestsOnTheirWay() == 0; }));
         EXPECT_EQ(platform_->frontIdentifier(), "org.mozilla.firefox") << bad;
     }
 }
@@ -359,7 +371,7 @@ TEST_F(GnomeShellTest, aPlacementTheExtensionDoesNotCarryOutIsToldToItsCommand) 
         LateFailures failures;
         failures.run(Action::window(WindowCommand::leftHalf), "left");
         if (c.extensionGoes) shellBus_.unregisterObject(GnomeShellWindowSystem::objectPath);
-        LateFailures::waitOutTheLooks();
+        EXPECT_TRUE(platform_->settle()) << c.name;
         EXPECT_EQ(failures.told(), c.told) << c.name;
         if (c.extensionGoes) enableExtension();
     }
@@ -378,19 +390,21 @@ TEST_F(GnomeShellTest, aShellThatHoldsItsAnswerLeavesTheEventLoopRunning) {
 
     LateFailures failures;
     failures.run(Action::window(WindowCommand::leftHalf), "left");
-    ASSERT_TRUE(until([&] { return placements() == 1; }));
+    ASSERT_TRUE(platform_->until([&] { return placements() == 1; }));
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     EXPECT_TRUE(until([&] { return ran; })) << "the event loop waited for the Shell";
     EXPECT_EQ(failures.told(), std::vector<std::string>{});
     extension_->answerHeld(shellBus_, true);
-    LateFailures::waitOutTheLooks();
+    EXPECT_TRUE(platform_->settle());
     EXPECT_EQ(failures.told(), std::vector<std::string>{}) << "the placement held once the Shell answered";
 
     failures.run(Action::window(WindowCommand::rightHalf), "right");
-    ASSERT_TRUE(until([&] { return placements() >= 2; }));
-    ASSERT_TRUE(waitFor([&] { return !failures.told().empty(); }, [] { spinEventLoop(); }, 10000));
-    LateFailures::waitOutTheLooks();
+    // The looks ask for it again while the first is held.
+    const auto held = [&] { return extension_->held(); };
+    ASSERT_TRUE(platform_->untilAdvancing([&] { return placements() >= 2; }, held));
+    ASSERT_TRUE(platform_->untilAdvancing([&] { return !failures.told().empty(); }, held));
+    EXPECT_TRUE(platform_->settle(held));
     EXPECT_EQ(failures.told(), std::vector<std::string>{"right: That window can't be moved or resized"});
     extension_->answerHeld(shellBus_, false);
 }

@@ -127,6 +127,11 @@ bool FakeShellExtension::Place(const QString& id, int x, int y, int width, int h
     return true;
 }
 
+std::size_t FakeShellExtension::held() {
+    QMutexLocker lock(&mutex_);
+    return static_cast<std::size_t>(held_.size());
+}
+
 void FakeShellExtension::answerHeld(QDBusConnection& bus, bool placed) {
     QMutexLocker lock(&mutex_);
     for (const QDBusMessage& message : std::as_const(held_)) {

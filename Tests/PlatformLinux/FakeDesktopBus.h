@@ -90,6 +90,8 @@ public:
     void setPlacing(Placing placing);
     // Answers the placements held so far on `bus`, the one the object is on.
     void answerHeld(QDBusConnection& bus, bool placed);
+    // How many placements wait for an answer.
+    std::size_t held();
 
 public Q_SLOTS:
     QString Windows();

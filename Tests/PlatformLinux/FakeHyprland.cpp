@@ -83,6 +83,21 @@ void FakeHyprland::release(const std::string& request) {
     held_.erase(it);
 }
 
+std::size_t FakeHyprland::waiting() {
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (auto& [request, fds] : held_) {
+        std::erase_if(fds, [](int fd) {
+            pollfd p{fd, POLLRDHUP, 0};
+            const bool gone = poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+            if (gone) close(fd);
+            return gone;
+        });
+        count += fds.size();
+    }
+    return count;
+}
+
 std::vector<std::string> FakeHyprland::requests() {
     std::lock_guard lock(mutex_);
     return requests_;

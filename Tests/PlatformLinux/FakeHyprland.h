@@ -25,6 +25,9 @@ public:
     // as a compositor that hangs does.
     void hold(const std::string& request);
     void release(const std::string& request);
+    // How many connections wait for a held answer now; one whose client
+    // gave up waiting no longer counts.
+    std::size_t waiting();
     std::vector<std::string> requests();
     void clearRequests();
     // Sends bytes to every connected event listener.

@@ -52,12 +52,13 @@ TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
         ASSERT_TRUE(until([&] { return bus.interface()->isServiceRegistered("org.gnome.Shell").value(); }))
             << "GNOME Shell never came onto its bus";
         auto windows = std::make_shared<GnomeShellWindowSystem>(bus);
-        CompositorPlatform platform(windows);
+        CompositorPlatform platform(windows, {}, CompositorPlatform::Time::real);
 
         const pid_t firefox = session.openClient("firefox");
         ASSERT_GT(firefox, 0);
-        // Without the extension GNOME tells nothing.
-        for (int i = 0; i < 20; ++i) spinEventLoop(25);
+        // Without the extension GNOME tells nothing: its answer to the first
+        // question is an error.
+        ASSERT_TRUE(until([&] { return windows->requestsOnTheirWay() == 0; }));
         EXPECT_EQ(platform.workspace().frontmostApplication(), std::nullopt);
 
         auto enable = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
@@ -95,7 +96,7 @@ TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
                 const auto front = windows->activeWindow();
                 return frameText(front ? windows->frame(front->id) : std::nullopt);
             }();
-        LateFailures::waitOutTheLooks();
+        EXPECT_TRUE(platform.settle());
         EXPECT_EQ(failures.told(), std::vector<std::string>{}) << "a placement that held";
         // The window goes after the command, before the extension got its
         // placement (the event loop did not run): the extension refuses it.
@@ -112,7 +113,7 @@ TEST(GnomeShellSession, theExtensionNamesTheFrontAppAndPlacesTheFocusedWindow) {
             return !report || std::any_of(report->windows.begin(), report->windows.end(),
                                           [&](const auto& x) { return x.key == key; });
         };
-        failures.runAsTheWindowCloses(Action::window(WindowCommand::maximize), "maximize", [&] {
+        failures.runAsTheWindowCloses(platform, Action::window(WindowCommand::maximize), "maximize", [&] {
             session.closeClient(files);
             EXPECT_TRUE(waitFor([&] { return !shellHasIt(); }, [] { poll(nullptr, 0, 20); }, 20000))
                 << "the Shell still has the window";

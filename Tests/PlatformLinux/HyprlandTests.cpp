@@ -62,13 +62,20 @@ protected:
         platform_.reset();
         windows_.reset();
     }
-    bool until(const std::function<bool()>& done) {
-        return waitFor(
-            done, [] { spinEventLoop(); }, 5000);
+    // Waits for an event; virtual time stands still.
+    bool until(const std::function<bool()>& done) { return platform_->until(done, 5000); }
+    // Lets time pass as the adapter waits for it: its reconnections,
+    // timeouts and looks come in turn.
+    bool untilAdvancing(const std::function<bool()>& done) { return platform_->untilAdvancing(done, held()); }
+    // Lets every placement settle.
+    bool settle() { return platform_->settle(held()); }
+    // Lets the adapter hear the answers to what it asked, but those the
+    // fake holds back.
+    bool hearAnswers() {
+        return until([&] { return windows_->requestsOnTheirWay() == fake_.waiting(); });
     }
-    // Lets the adapter hear what it is going to hear.
-    void settle() {
-        for (int i = 0; i < 10; ++i) spinEventLoop(10);
+    CompositorPlatform::Held held() {
+        return [this] { return fake_.waiting(); };
     }
     // How often the fake was asked this.
     long count(const std::string& request) {
@@ -123,7 +130,7 @@ TEST_F(HyprlandTest, aWindowCommandFloatsTheWindowAndPlacesItThroughTheDispatche
     fake_.setAnswer("j/clients", "[" + firefoxAt(leftHalf) + "," + code + "]");
     fake_.hold("j/clients");
     EXPECT_TRUE(until([&] { return dispatched().size() >= 3; }));
-    settle();
+    hearAnswers();
     // Size, position and size again come out as one placement.
     EXPECT_EQ(dispatched(), (std::vector<std::string>{
                                 "dispatch setfloating address:0x55aa01",
@@ -137,12 +144,13 @@ TEST_F(HyprlandTest, aWindowCommandFloatsTheWindowAndPlacesItThroughTheDispatche
     fake_.setAnswer("dispatch setfloating address:0x55aa01", "Invalid dispatcher");
     ActionRunner().run(Action::window(WindowCommand::rightHalf));
     EXPECT_TRUE(until([&] { return !dispatched().empty(); }));
-    settle();
+    hearAnswers();
     EXPECT_EQ(dispatched(), std::vector<std::string>{"dispatch setfloating address:0x55aa01"});
 }
 
 // The placement goes out on the turn after the command returned, and is
-// looked at until it settles (the last look 3.75 s after it was sent): the
+// looked at until it settles (the last look 3.75 s after it was sent, in
+// virtual time): the
 // command hears once when it did not hold, and never when a later command
 // placed the window since.
 TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
@@ -185,7 +193,7 @@ TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
         {"a later command places the window before the first settled",
          [&](LateFailures& f) {
              f.run(Action::window(WindowCommand::leftHalf), "left");
-             spinEventLoop(100);
+             hearAnswers();
              f.run(Action::window(WindowCommand::rightHalf), "right");
              placedAt(rightHalf);
          },
@@ -195,7 +203,7 @@ TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
          [&](LateFailures& f) {
              f.run(Action::window(WindowCommand::leftHalf), "left");
              placedAt(leftHalf);
-             spinEventLoop(300);
+             platform_->advance(0.3, held());
              fake_.setAnswer(moveRight, "Invalid dispatcher");
              f.run(Action::window(WindowCommand::rightHalf), "right");
          },
@@ -204,10 +212,11 @@ TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
         {"the window closes before it settled",
          [&](LateFailures& f) {
              f.run(Action::window(WindowCommand::leftHalf), "left");
-             spinEventLoop(50);
+             hearAnswers();
              fake_.setAnswer("j/clients", "[" + code + "]");
              fake_.setAnswer("j/activewindow", code);
              fake_.send("closewindow>>55aa01\n");
+             ASSERT_TRUE(until([&] { return windows_->windows().size() == 1; }));
          },
          {},
          {}},
@@ -226,7 +235,7 @@ TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
         fake_.clearRequests();
         LateFailures failures;
         c.steps(failures);
-        LateFailures::waitOutTheLooks();
+        EXPECT_TRUE(settle()) << c.name;
         EXPECT_EQ(failures.told(), c.told) << c.name;
         if (c.check) c.check();
     }
@@ -237,13 +246,13 @@ TEST_F(HyprlandTest, aCompositorThatGoesAwayBeforeThePlacementSettledFailsIt) {
     failures.run(Action::window(WindowCommand::leftHalf), "left");
     fake_.closeListeners();
     ASSERT_TRUE(until([&] { return !failures.told().empty(); }));
-    LateFailures::waitOutTheLooks();
+    settle();
     EXPECT_EQ(failures.told(), std::vector<std::string>{"left: That window can't be moved or resized"});
     // Found again, it places windows as before.
-    ASSERT_TRUE(until([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
+    ASSERT_TRUE(untilAdvancing([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
     failures.run(Action::window(WindowCommand::rightHalf), "right");
     fake_.setAnswer("j/clients", "[" + firefoxAt(rightHalf) + "," + code + "]");
-    LateFailures::waitOutTheLooks();
+    settle();
     EXPECT_EQ(failures.told().size(), 1u);
 }
 
@@ -257,10 +266,6 @@ TEST_F(HyprlandTest, aCompositorThatHoldsItsAnswersLeavesTheEventLoopRunning) {
     const std::string resizeLeft = "dispatch resizewindowpixel exact 640 800,address:0x55aa01";
     const std::string moveLeft = "dispatch movewindowpixel exact 0 0,address:0x55aa01";
     const std::string moveRight = "dispatch movewindowpixel exact 640 0,address:0x55aa01";
-    auto longUntil = [](const std::function<bool()>& done) {
-        return waitFor(
-            done, [] { spinEventLoop(); }, 12000);
-    };
     LateFailures failures;
 
     fake_.clearRequests();
@@ -274,15 +279,15 @@ TEST_F(HyprlandTest, aCompositorThatHoldsItsAnswersLeavesTheEventLoopRunning) {
     fake_.setAnswer("j/clients", "[" + firefoxAt(leftHalf) + "," + code + "]");
     fake_.release(floatIt);
     EXPECT_TRUE(until([&] { return count(moveLeft) == 1; })) << "the placement did not go on after the answer";
-    LateFailures::waitOutTheLooks();
+    settle();
     EXPECT_EQ(failures.told(), std::vector<std::string>{});
 
     // Never answered: the rest is not sent, and the command hears once.
     fake_.clearRequests();
     fake_.hold(floatIt);
     failures.run(Action::window(WindowCommand::rightHalf), "right");
-    ASSERT_TRUE(longUntil([&] { return !failures.told().empty(); }));
-    LateFailures::waitOutTheLooks();
+    ASSERT_TRUE(untilAdvancing([&] { return !failures.told().empty(); }));
+    settle();
     EXPECT_EQ(failures.told(), std::vector<std::string>{"right: " + cannotMove});
     EXPECT_EQ(count(moveRight), 0);
     fake_.release(floatIt);
@@ -292,8 +297,8 @@ TEST_F(HyprlandTest, aCompositorThatHoldsItsAnswersLeavesTheEventLoopRunning) {
     failures.run(Action::window(WindowCommand::rightHalf), "again");
     fake_.clearRequests();
     fake_.hold("j/clients");
-    ASSERT_TRUE(longUntil([&] { return failures.told().size() == 2; }));
-    LateFailures::waitOutTheLooks();
+    ASSERT_TRUE(untilAdvancing([&] { return failures.told().size() == 2; }));
+    settle();
     EXPECT_EQ(failures.told(), (std::vector<std::string>{"right: " + cannotMove, "again: " + cannotMove}));
     EXPECT_EQ(count(moveRight), 1) << "a frame that was never read was asked for again";
     EXPECT_GE(count("j/clients"), 4) << "every look asked for the frame";
@@ -313,8 +318,9 @@ TEST_F(HyprlandTest, anAdapterGoneWhileItsRequestsAreOnTheirWayHearsNothing) {
     windows_.reset();
     fake_.setAnswer(floatIt, "Invalid dispatcher");
     fake_.release(floatIt);
-    // Past the time an answer is waited for.
-    for (int i = 0; i < 15; ++i) spinEventLoop(100);
+    // The adapter's sockets went with it: a few turns of the loop show
+    // whether anything still reaches it.
+    for (int i = 0; i < 5; ++i) spinEventLoop();
     EXPECT_FALSE(told);
 }
 
@@ -339,7 +345,7 @@ TEST_F(HyprlandTest, badAnswersAndEventsChangeNothing) {
     for (const auto& c : cases) {
         if (c.request) fake_.setAnswer(c.request, c.answer);
         fake_.send(c.event);
-        settle();
+        hearAnswers();
         EXPECT_EQ(platform_->frontIdentifier(), "org.mozilla.firefox") << c.what;
         EXPECT_EQ(platform_->workspace().runningApplications().size(), 2u) << c.what;
         fake_.setAnswer("j/clients", "[" + firefox + "," + code + "]");
@@ -354,11 +360,11 @@ TEST_F(HyprlandTest, anEventStreamThatBreaksLeavesNoFrontAppUntilTheCompositorAn
     ASSERT_TRUE(until([&] { return !windows_->isConnected(); }));
     EXPECT_EQ(platform_->workspace().frontmostApplication(), std::nullopt);
     // The adapter connects again, and hears the compositor as before.
-    EXPECT_TRUE(until([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
+    EXPECT_TRUE(untilAdvancing([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
 
     fake_.closeListeners();
     ASSERT_TRUE(until([&] { return !windows_->isConnected(); }));
-    EXPECT_TRUE(until([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
+    EXPECT_TRUE(untilAdvancing([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
 }
 
 TEST(HyprlandIpc, addressesAndSocketFolders) {

@@ -45,7 +45,7 @@ TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
         ASSERT_TRUE(until([&] { return bus.interface()->isServiceRegistered("org.kde.KWin").value(); }))
             << "KWin never came onto its bus";
         auto windows = std::make_shared<KWinWindowSystem>(bus, session.sharedFile("velorin-kwin.js"));
-        CompositorPlatform platform(windows);
+        CompositorPlatform platform(windows, {}, CompositorPlatform::Time::real);
         ASSERT_TRUE(until([&] { return windows->scriptLoaded(); })) << "KWin did not take the script";
 
         std::vector<std::optional<std::string>> activated;
@@ -76,7 +76,7 @@ TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
                        std::to_string(f->size.width) + "x" + std::to_string(f->size.height);
             }();
         // It held: nothing is told later.
-        LateFailures::waitOutTheLooks();
+        EXPECT_TRUE(platform.settle());
         EXPECT_EQ(failures.told(), std::vector<std::string>{});
         // The window goes after the command, before the script fetched its
         // placement (the event loop did not run): the script refuses it.
@@ -92,7 +92,7 @@ TEST(KWinSession, theScriptNamesTheFrontAppAndPlacesTheFocusedWindow) {
             return !reply.isValid() || !reply.value().isEmpty();
         };
         EXPECT_TRUE(kwinHasIt()) << "KWin does not know the window by its id";
-        failures.runAsTheWindowCloses(Action::window(WindowCommand::maximize), "maximize", [&] {
+        failures.runAsTheWindowCloses(platform, Action::window(WindowCommand::maximize), "maximize", [&] {
             session.closeClient(firefox);
             EXPECT_TRUE(waitFor([&] { return !kwinHasIt(); }, [] { poll(nullptr, 0, 20); }, 20000))
                 << "KWin still has the window";

@@ -15,6 +15,7 @@
 #include "Platform/Linux/LinuxBasics.h"
 #include "Platform/Linux/LinuxPlatform.h"
 #include "QtTestApp.h"
+#include "XSession.h"
 
 using namespace velorin;
 namespace fs = std::filesystem;
@@ -34,8 +35,7 @@ TEST(LinuxPlatform, installsAndAnswersWithoutAnXServer) {
 
     bool ran = false;
     p.mainQueue().async([&] { ran = p.mainQueue().isMainThread(); });
-    for (int i = 0; i < 50 && !ran; ++i) velorin::testing::spinEventLoop(5);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(velorin::testing::waitFor([&] { return ran; }, [] { velorin::testing::spinEventLoop(); }));
 }
 
 TEST(LinuxPlatform, thePermissionsPageAndItsRuleLieBesideTheExecutable) {

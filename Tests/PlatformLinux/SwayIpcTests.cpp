@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
+#include "CompositorPlatform.h"
 #include "Platform/Linux/Wayland/Sway/SwayIpc.h"
 #include "Platform/Linux/Wayland/Sway/SwayWindowSystem.h"
 #include "QtTestApp.h"
@@ -161,11 +163,10 @@ TEST(SwayIpc, badMessagesOnTheSocketChangeNothingOrEndTheConnection) {
             }
         });
     });
-    auto until = [](const std::function<bool()>& done) {
-        return velorin::testing::waitFor(
-            done, [] { velorin::testing::spinEventLoop(); }, 5000);
-    };
-    SwayWindowSystem windows(path);
+    auto adapter = std::make_shared<SwayWindowSystem>(path);
+    SwayWindowSystem& windows = *adapter;
+    velorin::testing::CompositorPlatform platform(adapter);
+    auto until = [&](const std::function<bool()>& done) { return platform.until(done, 5000); };
     ASSERT_TRUE(until([&] { return windows.activeKey() == "5"; }));
 
     struct Case {
@@ -187,13 +188,16 @@ TEST(SwayIpc, badMessagesOnTheSocketChangeNothingOrEndTheConnection) {
         ASSERT_TRUE(until([&] { return peer && windows.activeKey() == "5"; })) << c.what;
         QLocalSocket* before = peer;
         peer->write(QByteArray::fromStdString(c.bytes));
-        for (int i = 0; i < 10; ++i) velorin::testing::spinEventLoop(10);
         if (c.ends) {
             EXPECT_TRUE(until([&] { return !windows.isConnected(); })) << c.what;
             EXPECT_EQ(windows.activeWindow(), std::nullopt) << c.what;
-            // It comes back on a new connection.
-            EXPECT_TRUE(until([&] { return peer != before && windows.activeKey() == "5"; })) << c.what;
+            // It comes back on a new connection, a second later.
+            EXPECT_TRUE(platform.untilAdvancing([&] { return peer != before && windows.activeKey() == "5"; }))
+                << c.what;
         } else {
+            // The peer's bytes are all read once the socket has none left.
+            EXPECT_TRUE(until([&] { return before->bytesToWrite() == 0; })) << c.what;
+            for (int i = 0; i < 3; ++i) velorin::testing::spinEventLoop();
             EXPECT_EQ(windows.activeKey(), "5") << c.what;
             EXPECT_EQ(windows.windows().size(), 3u) << c.what;
         }
@@ -218,6 +222,8 @@ public:
                 reader->add(std::string_view(b.constData(), static_cast<std::size_t>(b.size())));
                 while (auto m = reader->next()) answer(*peer, *m);
             });
+            // A client that hangs up no longer waits for what was held back.
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, [this, peer] { unanswered_.erase(peer); });
         });
     }
     bool listening() const { return listening_; }
@@ -225,6 +231,12 @@ public:
     std::optional<std::string> commandReply;  // none: the command is never answered
     std::string treeAfterCommand;             // what the tree becomes once a command succeeded, when given
     std::vector<std::string> commands;
+    // Commands held back from clients still connected.
+    std::size_t unanswered() const {
+        std::size_t n = 0;
+        for (const auto& [peer, count] : unanswered_) n += count;
+        return n;
+    }
 
 private:
     void answer(QLocalSocket& peer, const sway::Message& m) {
@@ -232,12 +244,17 @@ private:
         if (m.type == sway::subscribe) reply = R"({"success":true})";
         if (m.type == sway::runCommand) {
             commands.push_back(m.payload);
-            if (!commandReply) return;
+            if (!commandReply) {
+                ++unanswered_[&peer];
+                return;
+            }
             reply = *commandReply;
             if (sway::commandsSucceeded(reply) && !treeAfterCommand.empty()) tree = treeAfterCommand;
         }
         peer.write(QByteArray::fromStdString(sway::encode(m.type, reply)));
     }
+    // Before the server: its peers tell of their end as it deletes them.
+    std::map<const QLocalSocket*, std::size_t> unanswered_;
     QLocalServer server_;
     bool listening_ = false;
 };
@@ -250,9 +267,6 @@ private:
 TEST(SwayIpc, aPlacementIsAnsweredOnTheEventLoop) {
     velorin::testing::qtApp();
     const std::string path = (fs::temp_directory_path() / ("velorin-loop-sway-" + std::to_string(getpid()))).string();
-    auto spin = [](int ms) {
-        for (int i = 0; i < ms; i += 50) velorin::testing::spinEventLoop(50);
-    };
     std::string moved = tree;
     const std::string at = R"("rect":{"x":0,"y":25,"width":1280,"height":775})";
     moved.replace(moved.find(at), at.size(), R"("rect":{"x":100,"y":75,"width":1280,"height":775})");
@@ -274,10 +288,10 @@ TEST(SwayIpc, aPlacementIsAnsweredOnTheEventLoop) {
         ASSERT_TRUE(sway.listening());
         sway.commandReply = c.reply;
         sway.treeAfterCommand = moved;
-        SwayWindowSystem windows(path);
-        ASSERT_TRUE(velorin::testing::waitFor([&] { return windows.activeKey() == "5"; },
-                                              [] { velorin::testing::spinEventLoop(); }, 5000))
-            << c.name;
+        auto adapter = std::make_shared<SwayWindowSystem>(path);
+        SwayWindowSystem& windows = *adapter;
+        velorin::testing::CompositorPlatform platform(adapter);
+        ASSERT_TRUE(platform.until([&] { return windows.activeKey() == "5"; }, 5000)) << c.name;
         const auto front = windows.activeWindow();
         ASSERT_TRUE(front) << c.name;
         int failed = 0;
@@ -285,7 +299,7 @@ TEST(SwayIpc, aPlacementIsAnsweredOnTheEventLoop) {
         ASSERT_TRUE(windows.moveFrame(front->id, Point{100, 50}, [&] { ++failed; })) << c.name;
         // The placement settles at the first look, or is told by then; the
         // rest of the looks tell nothing more.
-        spin(4300);
+        EXPECT_TRUE(platform.settle([&] { return sway.unanswered(); })) << c.name;
         EXPECT_EQ(sway.commands.empty() ? "" : sway.commands.front(), command) << c.name;
         EXPECT_EQ(failed, c.failures) << c.name;
         if (c.failures == 0) {

@@ -42,8 +42,10 @@ protected:
         ASSERT_TRUE(until([&] { return windows_->isConnected(); })) << "never heard from sway";
     }
 
-    void installPlatform() {
-        platform_ = std::make_unique<CompositorPlatform>(windows_, std::vector<std::string>{applications_.string()});
+    // Real time: how soon a placement holds is Sway's and its client's pace.
+    void installPlatform(CompositorPlatform::Time time = CompositorPlatform::Time::real) {
+        platform_ =
+            std::make_unique<CompositorPlatform>(windows_, std::vector<std::string>{applications_.string()}, time);
     }
 
     void TearDown() override {
@@ -162,12 +164,13 @@ TEST_F(SwayTest, aPlacementSwayRefusesIsToldToItsCommandAfterItReturned) {
     const pid_t probe = open("org.example.Probe");
     ASSERT_TRUE(until([&] { return frontIdentifier() == "org.example.Probe"; }));
     failures.run(Action::window(WindowCommand::leftHalf), "left");
-    LateFailures::waitOutTheLooks();
+    EXPECT_TRUE(platform_->settle());
     EXPECT_EQ(focusedFrame(), (Rect{{0, 0}, {640, 800}}));
     failures.run(Action::window(WindowCommand::rightHalf), "right");
-    spinEventLoop(50);
+    // The second command comes once Sway placed the window for the first.
+    EXPECT_TRUE(until([&] { return focusedFrame() == (Rect{{640, 0}, {640, 800}}); }));
     failures.run(Action::window(WindowCommand::bottomHalf), "bottom");
-    LateFailures::waitOutTheLooks();
+    EXPECT_TRUE(platform_->settle());
     EXPECT_EQ(focusedFrame(), (Rect{{0, 400}, {1280, 400}}));
     EXPECT_EQ(failures.told(), std::vector<std::string>{}) << "placements that held";
 
@@ -177,7 +180,7 @@ TEST_F(SwayTest, aPlacementSwayRefusesIsToldToItsCommandAfterItReturned) {
                                 [&](const auto& x) { return x.pid == probe; });
     ASSERT_NE(w, windows_->windows().end());
     const std::string gone = sway::criteria(w->key) + " nop";
-    failures.runAsTheWindowCloses(Action::window(WindowCommand::maximize), "maximize", [&] {
+    failures.runAsTheWindowCloses(*platform_, Action::window(WindowCommand::maximize), "maximize", [&] {
         session_.closeClient(probe);
         EXPECT_TRUE(waitFor([&] { return !windows_->runCommand(gone); }, [] { poll(nullptr, 0, 20); }))
             << "Sway still has the window";
@@ -193,12 +196,12 @@ TEST_F(SwayTest, aSwayThatGoesAwayBeforeThePlacementReachedItFailsIt) {
     failures.run(Action::window(WindowCommand::leftHalf), "left");
     session_.stop();
     ASSERT_TRUE(until([&] { return !failures.told().empty(); }));
-    for (int i = 0; i < 10; ++i) spinEventLoop(100);
+    EXPECT_TRUE(platform_->settle());
     EXPECT_EQ(failures.told(), std::vector<std::string>{"left: That window can't be moved or resized"});
 }
 
 TEST_F(SwayTest, aPerAppShortcutFiresOnlyWhileItsAppIsInFront) {
-    installPlatform();
+    installPlatform(CompositorPlatform::Time::simulated);
     const KeyCombo commandK{40, KeyCombo::Modifiers::command};
     auto framework = std::make_shared<velorin::test::FakeFramework>();
     Engine::Parts parts;

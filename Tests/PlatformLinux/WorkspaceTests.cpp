@@ -16,6 +16,7 @@
 #include "Platform/Linux/QtServices.h"
 #include "QtTestApp.h"
 #include "RecordingProcesses.h"
+#include "XSession.h"
 
 using namespace velorin;
 using namespace velorin::linux_platform;
@@ -39,6 +40,13 @@ protected:
         writeEntry("broken", "Name=Broken\nExec=\"unterminated\n");
         writeEntry("org.example.Build", "Name=Build\nExec=make %k\nPath=/srv/project\n");
         std::ofstream(data_ / "tool.png") << "png";
+        start();
+    }
+    // The workspace reads the folders on a thread of its own from the start:
+    // a test that needs entries of its own in the first reading writes them,
+    // then starts it again.
+    void start() {
+        workspace_.reset();
         workspace_ = std::make_unique<LinuxWorkspace>(std::make_shared<X11Desktop>(""), processes_, page,
                                                       std::vector<std::string>{(data_ / "applications").string()});
     }
@@ -95,7 +103,7 @@ TEST_F(WorkspaceWithoutX, anOpeningThatFailsLaterIsReported) {
     for (const std::string url : {"unhandled-scheme:x", "https://example.com/"}) {
         EXPECT_TRUE(workspace.openReporting(url, [&failed, url] { failed.push_back(url); })) << url;
     }
-    for (int i = 0; i < 300 && failed.empty(); ++i) spinEventLoop(10);
+    EXPECT_TRUE(velorin::testing::waitFor([&] { return !failed.empty(); }, [] { spinEventLoop(); }, 20000));
     spinEventLoop(100);  // the one that succeeded has ended by now too
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(failed, (std::vector<std::string>{"unhandled-scheme:x"}));
@@ -225,6 +233,7 @@ TEST_F(WorkspaceWithoutX, anAppIsShownByTheNameOfTheUsersLanguage) {
 TEST_F(WorkspaceWithoutX, installedAppsListTheListedEntriesOnce_underTheirReportedIdentifiers) {
     writeEntry("org.gnome.Terminal", "Name=Terminal\nExec=gnome-terminal\nCategories=System;TerminalEmulator;\n");
     writeEntry("org.kde.konsole", "Name=Konsole\nExec=konsole\nCategories=System;TerminalEmulator;\n");
+    start();
     auto ids = workspace_->installedApplications();
     std::sort(ids.begin(), ids.end());
     // "broken" is an entry all the same (its command fails only when run);

@@ -432,7 +432,7 @@ TEST_F(XDesktopTest, anXServerThatGoesAwayLeavesNoFrontApp) {
     session_.killServer();
     // The loop goes on turning, and the workspace answers "nothing".
     ASSERT_TRUE(until([&] { return !desktop_->isConnected() || !workspace_->frontmostApplication(); }));
-    spinEventLoop(50);
+    EXPECT_TRUE(until([&] { return !desktop_->isConnected(); }));
     EXPECT_FALSE(workspace_->frontmostApplication());
     EXPECT_TRUE(workspace_->runningApplications().empty());
     EXPECT_FALSE(workspace_->activate(probePid));

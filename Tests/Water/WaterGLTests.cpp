@@ -16,6 +16,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -90,8 +91,10 @@ TEST_F(GLContext, programsCompileAndTheirUniformBlockIsTheRecordsLayout) {
         {"blobPos[0]", offsetof(WaterUniforms, blobPos), int(sizeof(Float4))},
         {"blobCol[0]", offsetof(WaterUniforms, blobCol), int(sizeof(Float4))},
     };
-    for (const unsigned program : {renderer.stepProgram(), renderer.drawProgram()}) {
-        SCOPED_TRACE(program == renderer.stepProgram() ? "step" : "draw");
+    for (const unsigned program : {renderer.stepProgram(), renderer.floorProgram(), renderer.drawProgram()}) {
+        SCOPED_TRACE(program == renderer.stepProgram()    ? "step"
+                     : program == renderer.floorProgram() ? "floor"
+                                                          : "draw");
         const unsigned block = gl.glGetUniformBlockIndex(program, "Uniforms");
         ASSERT_NE(block, GL_INVALID_INDEX);
         GLint dataSize = 0;
@@ -240,6 +243,115 @@ Touch touchAt(float x, float y) {
     t.x = x;
     t.y = y;
     return t;
+}
+
+// One scene of the floor-texture comparison: a window's water driven by the
+// model for a while, then drawn at `points` times `scale` pixels.
+struct FloorScene {
+    const char* name;
+    QSize points;
+    double scale;  // device pixels per point
+    bool dark;
+    std::vector<Touch> touches;  // held through the scene
+    bool splash;                 // a gesture fires two thirds of the way through
+    std::vector<FloorBlob> blobs;
+    double seconds;  // how long the model runs before the frame compared
+};
+
+// The largest difference of one 8-bit channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b, QPoint* where) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const uchar*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const uchar*>(b.constScanLine(y));
+        for (int x = 0; x < a.width() * 4; ++x) {
+            const int d = std::abs(int(p[x]) - int(q[x]));
+            if (d > largest) {
+                largest = d;
+                *where = QPoint(x / 4, y);
+            }
+        }
+    }
+    return largest;
+}
+
+// The draw that reads the floor from its texture shows what the reference,
+// evaluating the floor twice per pixel, shows: over the same field and the
+// same record, within 2/255 on every channel of every pixel.
+TEST_F(GLContext, theFloorTextureDrawsWhatTheReferenceDraws) {
+    ASSERT_TRUE(renderer.build()) << renderer.error();
+    WaterRenderer reference;
+    ASSERT_TRUE(reference.build(WaterRenderer::Sources::reference())) << reference.error();
+    ASSERT_NE(renderer.floorProgram(), 0u);
+    ASSERT_EQ(reference.floorProgram(), 0u);
+
+    const std::vector<FloorBlob> packs = {
+        {"a", 0.1f, 0.2f, 0.3f, {0.9f, 0.3f, 0.2f}, false},    {"b", 0.9f, 0.1f, 0.32f, {0.2f, 0.5f, 0.9f}, false},
+        {"c", 0.55f, 0.7f, 0.3f, {0.95f, 0.8f, 0.1f}, false},  {"d", 0.08f, 0.95f, 0.3f, {0.1f, 0.8f, 0.4f}, false},
+        {"e", 0.94f, 0.88f, 0.34f, {0.6f, 0.2f, 0.9f}, false}, {"f", 0.5f, -0.02f, 0.28f, {0.2f, 0.3f, 0.8f}, false},
+    };
+    std::vector<FloorBlob> rainbow = {{"everyday", 0.45f, 0.45f, 0.26f, {}, true},
+                                      {"x", 0.85f, 0.3f, 0.26f, {1, 0.2f, 0.5f}, false}};
+    const std::vector<Touch> two = {touchAt(0.3f, 0.6f), touchAt(0.7f, 0.35f)};
+    const std::vector<Touch> edge = {touchAt(0.02f, 0.97f)};
+    const std::vector<FloorScene> scenes = {
+        {"rest, light", {820, 580}, 1, false, {}, false, packs, 2.0},
+        {"rest, dark", {820, 580}, 1, true, {}, false, packs, 2.0},
+        {"pressed, light", {820, 580}, 1, false, two, false, packs, 1.5},
+        {"pressed, dark", {820, 580}, 1, true, two, false, packs, 1.5},
+        {"splash, light", {820, 580}, 1, false, two, true, packs, 1.5},
+        {"splash, dark", {820, 580}, 1, true, two, true, packs, 1.5},
+        {"rainbow, light", {820, 580}, 1, false, two, true, rainbow, 1.5},
+        {"rainbow, dark", {820, 580}, 1, true, {}, false, rainbow, 2.0},
+        {"small pad, light", {360, 240}, 1, false, two, true, rainbow, 1.5},
+        {"small pad, dark", {360, 240}, 1, true, edge, true, packs, 1.5},
+        {"tall, rainbow", {300, 560}, 1, false, edge, true, rainbow, 1.5},
+        {"wide, twice the pixels", {640, 360}, 2, true, two, true, rainbow, 1.5},
+        {"large, light", {1280, 800}, 1, false, two, true, packs, 1.0},
+    };
+    for (const FloorScene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        WaterModel model(0);
+        WaterInput input;
+        input.dark = scene.dark;
+        input.blobs = scene.blobs;
+        input.touches = scene.touches;
+        const QSizeF points(scene.points);
+        const QSize pixels(int(std::lround(points.width() * scene.scale)),
+                           int(std::lround(points.height() * scene.scale)));
+        const QSize grid = WaterModel::gridSize(points);
+        ASSERT_TRUE(renderer.ensureState(grid));
+        ASSERT_TRUE(reference.ensureState(grid));
+        renderer.writeField(std::vector<WaterRenderer::Cell>(std::size_t(grid.width() * grid.height())));
+        reference.writeField(std::vector<WaterRenderer::Cell>(std::size_t(grid.width() * grid.height())));
+        const int count = int(scene.seconds * 60);
+        double time = 30;  // the patches have drifted from their places
+        for (int i = 0; i < count; ++i) {
+            time += 1.0 / 60;
+            if (scene.splash && i == count * 2 / 3) {
+                input.touches.clear();
+                input.fired = dateFromSecondsSince1970(1000);
+            }
+            model.update(input, time);
+            const WaterModel::Frame frame = model.frame(time, points, grid);
+            for (WaterRenderer* r : {&renderer, &reference}) {
+                r->setUniforms(frame.uniforms);
+                r->step(frame.steps);
+            }
+        }
+        QImage images[2];
+        WaterRenderer* renderers[2] = {&renderer, &reference};
+        for (int i = 0; i < 2; ++i) {
+            QOpenGLFramebufferObject target(pixels);
+            renderers[i]->draw(target.handle(), pixels);
+            images[i] = target.toImage(false).convertToFormat(QImage::Format_RGBA8888);
+        }
+        QPoint where;
+        const int largest = largestDifference(images[0], images[1], &where);
+        EXPECT_LE(largest, 2) << "at " << where.x() << "," << where.y() << " of " << pixels.width() << "x"
+                              << pixels.height();
+    }
+    reference.release();
 }
 
 // A shown water view on a clock the test moves.
@@ -497,9 +609,13 @@ TEST(WaterLayerTest, movedToAnotherWindowTheWaterBuildsAgainAndDraws) {
 class Card final : public QWidget {
 public:
     using QWidget::QWidget;
+    int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 0, 0, 128)); }
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), QColor(255, 0, 0, 128));
+    }
 };
 
 // What the X server shows of the window: the water composed with the widgets over it.
@@ -536,6 +652,44 @@ TEST(WaterLayerTest, ordinaryWidgetsOverTheWaterBlendAboveIt) {
     }
     // Beside the card the water is untouched.
     EXPECT_EQ(covered.pixelColor(60, 100), bare.pixelColor(60, 100));
+}
+
+// The water's own frames repaint none of the widgets over it (each would be
+// painted again for every frame), yet the window shows every frame, under
+// those widgets too.
+TEST(WaterLayerTest, waterFramesRepaintNoWidgetOverTheWaterAndStillShow) {
+    app();
+    sim::SimPlatform sim;
+    QWidget window;
+    window.setAttribute(Qt::WA_TranslucentBackground);  // as the settings window is
+    window.resize(300, 200);
+    // Each frame a sixtieth of a second on, so every frame steps the water.
+    double time = 100;
+    auto* layer = new WaterLayer(&window, WaterLayer::surfaceFormat(), [&time] { return time += 1.0 / 60; });
+    layer->resize(window.size());
+    auto* card = new Card(&window);
+    card->setGeometry(100, 40, 150, 120);
+    // A small animation elsewhere, repainting with every frame of the water.
+    auto* pulse = new Card(&window);
+    pulse->setGeometry(10, 170, 30, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(layer->view(), nullptr);
+    QObject::connect(layer->view(), &WaterView::frameDrawn, pulse, qOverload<>(&QWidget::update));
+    QSignalSpy drawn(layer->view(), &WaterView::frameDrawn);
+    ASSERT_TRUE(drawn.wait(3000));
+    QTest::qWait(50);
+    const QImage before = window.screen()->grabWindow(window.winId()).toImage();
+    const int paints = card->paints;
+
+    WaterInput input;
+    input.touches = {touchAt(0.6f, 0.5f)};  // under the card
+    layer->update(input);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(drawn.wait(3000));
+    QTest::qWait(50);
+    const QImage after = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(card->paints, paints);
+    EXPECT_NE(after.pixelColor(180, 100), before.pixelColor(180, 100)) << "the dent shows through the card";
 }
 
 // A pad's water: drawn offscreen, painted clipped to its rounded shape, the

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Support/Freed.h"
+
 namespace velorin::linux_platform {
 
 namespace {
@@ -21,11 +23,8 @@ xcb_connection_t* qtConnection() {
 
 xcb_atom_t atom(xcb_connection_t* c, const std::string& name, bool onlyIfExists) {
     auto cookie = xcb_intern_atom(c, onlyIfExists ? 1 : 0, static_cast<uint16_t>(name.size()), name.c_str());
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
+    const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t firstRoot(xcb_connection_t* c) {
@@ -37,12 +36,9 @@ xcb_window_t firstRoot(xcb_connection_t* c) {
 bool compositing(xcb_connection_t* c) {
     const xcb_atom_t selection = atom(c, "_NET_WM_CM_S0", false);
     if (selection == XCB_ATOM_NONE) return false;
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    if (!reply) return false;
-    const bool owned = reply->owner != XCB_WINDOW_NONE;
-    std::free(reply);
-    return owned;
+    const Freed<xcb_get_selection_owner_reply_t> reply{
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)};
+    return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
 // KWin lists the blur property among the root window's supported hints while
@@ -52,17 +48,15 @@ bool blurSupported(xcb_connection_t* c) {
     const xcb_atom_t supported = atom(c, "_NET_SUPPORTED", true);
     const xcb_window_t root = firstRoot(c);
     if (blur == XCB_ATOM_NONE || supported == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return false;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
-    if (!reply) return false;
-    bool found = false;
-    if (reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / 4;
-        for (int i = 0; i < count && !found; ++i) found = atoms[i] == blur;
+    const Freed<xcb_get_property_reply_t> reply{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr)};
+    if (!reply || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == blur) return true;
     }
-    std::free(reply);
-    return found;
+    return false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/Input/TouchpadAccess.h"
 #include "Platform/Linux/Keys/VirtualKeyboard.h"
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
 namespace velorin::linux_platform {
@@ -43,14 +44,27 @@ AXElement LinuxAccessibility::windowHandle(std::uint32_t window) {
 // A touchpad that exists but can't be read (no udev rule giving this session access, or not yet in
 // the input group where there is no logind) is a missing permission: the permission banner then
 // guides the user, rather than the menu saying there is no touchpad.
-bool LinuxAccessibility::isProcessTrusted() { return keyboard_->ensure() && unreadableTouchpads_().empty(); }
+bool LinuxAccessibility::isProcessTrusted() {
+    if (!keyboard_->ensure()) {
+        qCDebug(logAccessibility) << "not trusted: no virtual keyboard (see velorin.keys)";
+        return false;
+    }
+    const auto unreadable = unreadableTouchpads_();
+    if (unreadable.empty()) return true;
+    qCDebug(logAccessibility) << "not trusted:" << unreadable.size() << "touchpad(s) can't be read, the first"
+                              << unreadable.front().c_str();
+    return false;
+}
 
 bool LinuxAccessibility::isProcessTrustedWithPrompt() { return isProcessTrusted(); }
 
 AXElement LinuxAccessibility::applicationElement(std::int32_t pid) { return applicationHandle(pid); }
 
 AttributeValue LinuxAccessibility::copyAttributeValue(AXElement element, const std::string& attribute) {
-    if (!desktop_->isConnected()) return AXFailure{AXError::cannotComplete};
+    if (!desktop_->isConnected()) {
+        qCDebug(logAccessibility) << attribute.c_str() << "- no connection to the window system";
+        return AXFailure{AXError::cannotComplete};
+    }
     if (kindOf(element) == appKind) {
         if (attribute != "AXFocusedWindow") return AXFailure{AXError::attributeUnsupported};
         const auto pid = static_cast<std::int32_t>(payloadOf(element));
@@ -59,11 +73,15 @@ AttributeValue LinuxAccessibility::copyAttributeValue(AXElement element, const s
         for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
             if (it->pid == pid && !it->hidden) return windowHandle(it->id);
         }
+        qCDebug(logAccessibility) << "pid" << pid << "has no shown window to be its focused one";
         return AXFailure{AXError::noValue};
     }
     if (kindOf(element) == windowKind) {
         const auto frame = desktop_->frame(static_cast<std::uint32_t>(payloadOf(element)));
-        if (!frame) return AXFailure{AXError::invalidUIElement};
+        if (!frame) {
+            qCDebug(logAccessibility) << "window" << payloadOf(element) << "has no frame (gone?)";
+            return AXFailure{AXError::invalidUIElement};
+        }
         const DesktopUnits units = units_();
         if (attribute == "AXPosition") return units.topLeftPoint(frame->origin);
         if (attribute == "AXSize") return units.points(frame->size);
@@ -82,7 +100,10 @@ AXError LinuxAccessibility::setAttributeValue(AXElement element, const std::stri
 
 AXError LinuxAccessibility::setAttributeValueReporting(AXElement element, const std::string& attribute,
                                                        const AttributeValue& value, std::function<void()> failedLater) {
-    if (!desktop_->isConnected()) return AXError::cannotComplete;
+    if (!desktop_->isConnected()) {
+        qCDebug(logAccessibility) << "can't set" << attribute.c_str() << "- no connection to the window system";
+        return AXError::cannotComplete;
+    }
     if (kindOf(element) != windowKind) return AXError::attributeUnsupported;
     const auto window = static_cast<std::uint32_t>(payloadOf(element));
     const DesktopUnits units = units_();

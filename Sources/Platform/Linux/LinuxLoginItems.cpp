@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/Translations.h"
 
 namespace velorin::linux_platform {
@@ -57,7 +58,11 @@ LoginItemStatus LinuxLoginItems::status() {
     std::stringstream text;
     text << in.rdbuf();
     const auto entry = parseDesktopEntry(text.str(), "velorin", entryPath_);
-    if (!entry || entry->deleted || entry->autostartOff) return LoginItemStatus::notRegistered;
+    if (!entry || entry->deleted || entry->autostartOff) {
+        qCDebug(logLoginItems) << entryPath_.c_str()
+                               << (!entry ? "isn't a desktop entry" : "is switched off by the desktop");
+        return LoginItemStatus::notRegistered;
+    }
     return LoginItemStatus::enabled;
 }
 
@@ -91,6 +96,7 @@ void LinuxLoginItems::registerMainApp() {
         std::filesystem::remove(temp, ec);
         throw LoginItemError("Couldn't write " + entryPath_ + ": " + ec.message());
     }
+    qCDebug(logLoginItems) << "autostart entry" << entryPath_.c_str() << "starts" << program.c_str();
 }
 
 void LinuxLoginItems::unregisterMainApp() {

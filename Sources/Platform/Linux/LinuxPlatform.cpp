@@ -12,11 +12,33 @@
 #include "Platform/Linux/LinuxLoginItems.h"
 #include "Platform/Linux/LinuxProcesses.h"
 #include "Platform/Linux/LinuxWorkspace.h"
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/Wayland/WaylandSession.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
 namespace velorin::linux_platform {
+namespace {
+
+const char* sessionName(SessionDesktop session) {
+    switch (session) {
+        case SessionDesktop::x11:
+            return "X11";
+        case SessionDesktop::sway:
+            return "Sway";
+        case SessionDesktop::hyprland:
+            return "Hyprland";
+        case SessionDesktop::kwin:
+            return "KDE Plasma (KWin)";
+        case SessionDesktop::gnomeShell:
+            return "GNOME Shell";
+        case SessionDesktop::otherWayland:
+            return "a Wayland desktop without a way to ask for windows";
+    }
+    return "?";
+}
+
+}  // namespace
 
 std::unique_ptr<Platform> makeLinuxPlatform() {
     Platform::Services s;
@@ -27,8 +49,10 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
         x11 ? std::make_shared<X11WindowSystem>(std::make_shared<X11Desktop>()) : makeWaylandWindowSystem(session);
     // Made at once: the display server takes a moment to pick up a new input
     // device, and keys written before it has are lost.
+    qCDebug(logPlatform) << "session:" << sessionName(session) << "- window system"
+                         << (desktop->isConnected() ? "connected" : "not connected");
     auto keyboard = std::make_shared<VirtualKeyboard>();
-    (void)keyboard->ensure();
+    if (!keyboard->ensure()) qCDebug(logPlatform) << "no virtual keyboard yet (see velorin.keys)";
     auto processes = std::make_unique<LinuxProcesses>(std::make_shared<QtMainQueue>());
     auto queue = std::make_unique<QtMainQueue>();
     auto bundle = std::make_unique<LinuxBundle>();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/Translations.h"
+#include "Support/UniqueFd.h"
 
 extern char** environ;
 
@@ -87,13 +90,12 @@ public:
         }
         wake();
         thread_.join();
-        for (auto& [fd, child] : children_) close(fd);
-        if (wake_ >= 0) close(wake_);
     }
 
     void add(pid_t pid, std::function<void(int)> exited) {
-        const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-        if (fd < 0) {
+        UniqueFd pidfd{static_cast<int>(syscall(SYS_pidfd_open, pid, 0))};
+        if (!pidfd) {
+            qCDebug(logProcesses) << "no pidfd for" << pid << "- a thread waits for it";
             // No pidfd (an old kernel): this child gets a waiting thread of its own.
             std::thread([pid, exited = std::move(exited), queue = queue_] {
                 int status = 0;
@@ -105,24 +107,26 @@ public:
         }
         std::lock_guard lock(mutex_);
         if (!thread_.joinable()) {
-            wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            wake_.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
             thread_ = std::thread([this] { run(); });
         }
+        const int fd = pidfd.get();
         fcntl(fd, F_SETFD, FD_CLOEXEC);
-        children_[fd] = Child{pid, std::move(exited)};
+        children_[fd] = Child{std::move(pidfd), pid, std::move(exited)};
         wake();
     }
 
 private:
     struct Child {
-        pid_t pid;
+        UniqueFd pidfd;
+        pid_t pid = 0;
         std::function<void(int)> exited;
     };
 
     void wake() {
-        if (wake_ < 0) return;
+        if (!wake_) return;
         const std::uint64_t one = 1;
-        (void)!write(wake_, &one, sizeof one);
+        (void)!write(wake_.get(), &one, sizeof one);
     }
 
     void run() {
@@ -131,13 +135,13 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 if (stopping_) return;
-                fds.push_back({wake_, POLLIN, 0});
+                fds.push_back({wake_.get(), POLLIN, 0});
                 for (const auto& [fd, child] : children_) fds.push_back({fd, POLLIN, 0});
             }
             if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
             if (fds[0].revents & POLLIN) {
                 std::uint64_t count = 0;
-                (void)!read(wake_, &count, sizeof count);
+                (void)!read(wake_.get(), &count, sizeof count);
             }
             for (std::size_t i = 1; i < fds.size(); ++i) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -152,7 +156,8 @@ private:
                 int status = 0;
                 while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
                 }
-                close(fds[i].fd);
+                child.pidfd.reset();
+                qCDebug(logProcesses) << "pid" << child.pid << "ended with status" << exitStatusOf(status);
                 if (child.exited && queue_) {
                     queue_->async([exited = std::move(child.exited), s = exitStatusOf(status)] { exited(s); });
                 }
@@ -164,7 +169,7 @@ private:
     std::mutex mutex_;
     std::map<int, Child> children_;  // by pidfd
     bool stopping_ = false;
-    int wake_ = -1;
+    UniqueFd wake_;
     std::thread thread_;
 };
 
@@ -200,7 +205,12 @@ bool LinuxProcesses::launch(const std::string& executable, const std::vector<std
     const int rc = spawn(&pid, program, args, &actions, &attributes, options.environment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    if (rc != 0) {
+        qCDebug(logProcesses) << "couldn't start" << program.c_str() << "-"
+                              << std::generic_category().message(rc).c_str();
+        return false;
+    }
+    qCDebug(logProcesses) << "started" << program.c_str() << "pid" << pid;
     reaper_->add(pid, options.exited);
     return true;
 }
@@ -209,29 +219,31 @@ std::optional<std::string> LinuxProcesses::runAndReadOutput(const std::string& e
                                                             const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    UniqueFd readEnd{fds[0]}, writeEnd{fds[1]};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
     pid_t pid = 0;
     const int rc = spawn(&pid, executable, arguments, &actions, nullptr);
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
+    writeEnd.reset();  // the child's now: the output ends when the child does
     if (rc != 0) {
-        close(fds[0]);
+        qCDebug(logProcesses) << "couldn't run" << executable.c_str() << "-"
+                              << std::generic_category().message(rc).c_str();
         return std::nullopt;
     }
     std::string output;
     char buf[4096];
     for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
+        const ssize_t n = read(readEnd.get(), buf, sizeof buf);
         if (n > 0) {
             output.append(buf, static_cast<std::size_t>(n));
         } else if (n == 0 || errno != EINTR) {
             break;
         }
     }
-    close(fds[0]);
+    readEnd.reset();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -13,6 +13,7 @@
 #include "Platform/Linux/Apps/AppIdentity.h"
 #include "Platform/Linux/Apps/IconTheme.h"
 #include "Platform/Linux/Apps/StartupNotification.h"
+#include "Platform/Linux/Logging.h"
 #include "Platform/Linux/QtServices.h"
 #include "Platform/Linux/Translations.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
@@ -57,11 +58,19 @@ RunningApplication LinuxWorkspace::applicationOf(const DesktopWindow& window, bo
         app.bundleIdentifier = bundleIdentifier(*e);
         const std::string name = translatedName(*e, messagesLocale());
         app.localizedName = name.empty() ? window.windowClass : name;
+        if (active) qCDebug(logWorkspace) << "front window's app is the entry" << e->path.c_str();
     } else if (!window.windowClass.empty()) {
         app.bundleIdentifier = knownBundleIdentifier(window.windowClass).value_or(window.windowClass);
         app.localizedName = window.windowClass;
+        if (active) {
+            qCDebug(logWorkspace) << "no desktop entry for the front window's class" << window.windowClass.c_str()
+                                  << "(instance" << window.instance.c_str() << "); named by its class";
+        }
     } else if (!window.title.empty()) {
         app.localizedName = window.title;
+        if (active) qCDebug(logWorkspace) << "the front window has no class: no app identifier, named by its title";
+    } else if (active) {
+        qCDebug(logWorkspace) << "the front window has neither class nor title: no app identifier";
     }
     return app;
 }
@@ -87,8 +96,16 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() {
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() {
     const auto active = desktop_->activeWindow();
-    if (!active) return std::nullopt;
-    return applicationOf(*active, true);
+    if (!active) {
+        qCDebug(logWorkspace) << "no front app:"
+                              << (desktop_->isConnected() ? "the window system names no active window"
+                                                          : "no connection to the window system");
+        return std::nullopt;
+    }
+    auto app = applicationOf(*active, true);
+    qCDebug(logWorkspace) << "front app" << app.bundleIdentifier.value_or("(none)").c_str() << "pid"
+                          << app.processIdentifier << "window" << active->id;
+    return app;
 }
 
 std::optional<std::string> LinuxWorkspace::urlForApplication(const std::string& bundleIdentifierText) {
@@ -203,7 +220,10 @@ void LinuxWorkspace::openApplicationReporting(const std::string& path, const Ope
     }
     if (fs::path(path).extension() == ".desktop") {
         const auto entry = readDesktopEntry(path, folders_);
-        if (!entry) return fail();
+        if (!entry) {
+            qCDebug(logWorkspace) << "can't open" << path.c_str() << "- not a readable desktop entry";
+            return fail();
+        }
         // Opening an app that runs brings it forward; starting it again would
         // open a second window or instance.
         if (auto window = topmostWindowOf(bundleIdentifier(*entry))) {
@@ -212,10 +232,15 @@ void LinuxWorkspace::openApplicationReporting(const std::string& path, const Ope
         }
         const auto launch = entryLaunch(*entry, configuration.arguments);
         const auto busName = entry->dbusActivatable ? applicationBusName(entry->id) : std::nullopt;
-        if (!busName && !launch) return fail();
+        if (!busName && !launch) {
+            qCDebug(logWorkspace) << "can't open" << path.c_str() << "- no command to run and not D-Bus activatable";
+            return fail();
+        }
         const auto id = beginStartup(&*entry, launch ? launch->program : std::string(), configuration.activates);
         if (!busName) {
             if (startLaunch(*launch, id)) return;
+            qCDebug(logWorkspace) << "can't open" << path.c_str() << "- its command" << launch->program.c_str()
+                                  << "didn't start";
             if (id) endStartup(*id);
             return fail();
         }
@@ -228,8 +253,9 @@ void LinuxWorkspace::openApplicationReporting(const std::string& path, const Ope
                                : argument);
         }
         applicationBus().activate(*busName, uris, id.value_or(std::string()),
-                                  [this, launch, id, failedLater](bool answered) {
+                                  [this, launch, id, failedLater, bus = *busName](bool answered) {
                                       if (answered) return;
+                                      qCDebug(logWorkspace) << "no answer on the session bus from" << bus.c_str();
                                       // Not on the bus after all: its command, where it has one.
                                       if (launch && startLaunch(*launch, id)) return;
                                       if (id) endStartup(*id);
@@ -264,7 +290,10 @@ bool LinuxWorkspace::openReporting(const std::string& url, std::function<void()>
             // A file that isn't there can't be opened; that much is known now.
             if (const QUrl parsed(QString::fromStdString(counterpart.url)); parsed.isLocalFile()) {
                 std::error_code ec;
-                if (!fs::exists(parsed.toLocalFile().toStdString(), ec)) return false;
+                if (!fs::exists(parsed.toLocalFile().toStdString(), ec)) {
+                    qCDebug(logWorkspace) << "can't open" << parsed.toLocalFile() << "- no such file";
+                    return false;
+                }
             }
             return processes_.launch("xdg-open", {counterpart.url}, options);
         case OpenCounterpart::Kind::page:

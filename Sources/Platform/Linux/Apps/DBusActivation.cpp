@@ -7,6 +7,8 @@
 #include <QUuid>
 #include <QVariantMap>
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 
 std::optional<std::string> applicationBusName(const std::string& id) {
@@ -70,6 +72,7 @@ public:
         }
         call << platformData;
         if (!bus_.isConnected()) {
+            qCDebug(logApps) << "D-Bus activation of" << name << "- no session bus";
             // No bus: the answer is known, and comes on a later turn all the same.
             QMetaObject::invokeMethod(
                 context_.get(), [answered] { answered(false); }, Qt::QueuedConnection);
@@ -77,8 +80,12 @@ public:
         }
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), context_.get());
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context_.get(),
-                         [answered](QDBusPendingCallWatcher* w) {
+                         [answered, name](QDBusPendingCallWatcher* w) {
                              const bool ok = !w->isError();
+                             if (!ok) {
+                                 qCDebug(logApps) << "D-Bus activation of" << name << "failed:" << w->error().name()
+                                                  << w->error().message();
+                             }
                              w->deleteLater();
                              answered(ok);
                          });

@@ -43,10 +43,8 @@ EntryCatalog::~EntryCatalog() {
         stopping_ = true;
     }
     const std::uint64_t one = 1;
-    if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
+    if (wake_) (void)!write(wake_.get(), &one, sizeof one);
     thread_.join();
-    if (inotify_ >= 0) close(inotify_);
-    if (wake_ >= 0) close(wake_);
 }
 
 EntryCatalog::Entries EntryCatalog::entries() {
@@ -68,27 +66,27 @@ void EntryCatalog::run() {
         std::vector<DesktopEntry> read;
         do {
             if (stopping()) return;
-            if (inotify_ >= 0) watchFolders();
+            if (inotify_) watchFolders();
             read = reader_(folders_);
-        } while (inotify_ >= 0 && takeChanges(0));
+        } while (inotify_ && takeChanges(0));
         {
             std::lock_guard lock(mutex_);
             latest_ = std::make_shared<const std::vector<DesktopEntry>>(std::move(read));
         }
         published_.notify_all();
         // Without a way to watch, the first reading is the only one.
-        if (inotify_ < 0) return;
+        if (!inotify_) return;
     }
 }
 
 bool EntryCatalog::takeChanges(int timeoutMs) {
-    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) <= 0) return false;
     if (fds[1].revents & POLLIN) return false;  // the end: the caller looks
     bool changed = false;
     alignas(inotify_event) char buffer[8192];
     for (;;) {
-        const ssize_t length = read(inotify_, buffer, sizeof buffer);
+        const ssize_t length = read(inotify_.get(), buffer, sizeof buffer);
         if (length <= 0) break;
         for (const char* p = buffer; p < buffer + length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
@@ -159,11 +157,11 @@ void EntryCatalog::setWatches(const std::map<std::string, Watch>& wanted) {
     std::map<int, Watch> watches;
     for (const auto& [path, watch] : wanted) {
         const std::uint32_t mask = (watch.folder ? folderEvents : 0) | (watch.awaited.empty() ? 0 : awaitingEvents);
-        const int wd = inotify_add_watch(inotify_, path.c_str(), mask);
+        const int wd = inotify_add_watch(inotify_.get(), path.c_str(), mask);
         if (wd >= 0) watches[wd] = watch;
     }
     for (const auto& [wd, watch] : watches_) {
-        if (!watches.count(wd)) inotify_rm_watch(inotify_, wd);
+        if (!watches.count(wd)) inotify_rm_watch(inotify_.get(), wd);
     }
     watches_ = std::move(watches);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Platform/Linux/Apps/DesktopEntry.h"
+#include "Support/UniqueFd.h"
 
 namespace velorin::linux_platform {
 
@@ -58,8 +59,8 @@ private:
 
     const std::vector<std::string> folders_;
     const Reader reader_;
-    int inotify_ = -1;
-    int wake_ = -1;
+    UniqueFd inotify_;
+    UniqueFd wake_;
     std::map<int, Watch> watches_;  // by watch descriptor; the catalog's thread only
 
     std::mutex mutex_;

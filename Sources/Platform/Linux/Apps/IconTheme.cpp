@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 namespace fs = std::filesystem;
 
@@ -59,7 +61,10 @@ std::optional<Icon> findIcon(const std::string& icon, const IconSearch& search, 
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
     pointQtAt(search);
     const QString name = QString::fromStdString(icon);
-    if (!QIcon::hasThemeIcon(name)) return std::nullopt;
+    if (!QIcon::hasThemeIcon(name)) {
+        qCDebug(logApps) << "no icon" << name << "in the theme" << QIcon::themeName() << "or its fallbacks";
+        return std::nullopt;
+    }
     const QPixmap picture = QIcon::fromTheme(name).pixmap(QSize(pixels, pixels));
     if (picture.isNull()) return std::nullopt;
     QByteArray png;

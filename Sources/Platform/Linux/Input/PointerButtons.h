@@ -4,17 +4,17 @@
 // button going down. The reader thread only reads; notices are handed to a
 // callback the owner supplies (it posts them to the main queue).
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
-#include <thread>
 
 #include <linux/input.h>
 
 #include "Platform/EventSystem.h"
+#include "Support/DevicePoller.h"
 
 namespace velorin::linux_platform {
 
@@ -49,17 +49,16 @@ public:
     void setPressCallback(PressCallback callback);
 
 private:
-    void scan();
+    bool accept(int fd, const std::string& node);
+    bool read(int fd);
     void reseed(int fd);
-    void run();
+    void forget(int fd);
 
-    std::string folder_;
-    std::map<std::string, int> open_;  // path → fd; the reader thread's own once it runs
     mutable std::mutex mutex_;
     ButtonState state_;
     PressCallback callback_;
-    int wakeFd_ = -1;
-    std::thread thread_;
+    std::set<int> dropping_;  // devices whose buffer overflowed, until their next report; the poller's thread's own
+    DevicePoller poller_;     // last: it calls the members above from its first moment to its last
 };
 
 // Whether the evdev device open at `fd` reports mouse buttons.

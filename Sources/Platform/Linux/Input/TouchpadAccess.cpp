@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 
 namespace {
@@ -64,7 +66,10 @@ std::vector<std::string> unreadableTouchpads(const std::string& sysClassInput, c
         }
         const std::string node = (fs::path(devInput) / name).string();
         const bool canRead = readable ? readable(node) : ::access(node.c_str(), R_OK) == 0;
-        if (!canRead) unreadable.push_back(node);
+        if (!canRead) {
+            qCDebug(logInput) << "touchpad" << node.c_str() << "can't be read";
+            unreadable.push_back(node);
+        }
     }
     std::sort(unreadable.begin(), unreadable.end());
     return unreadable;

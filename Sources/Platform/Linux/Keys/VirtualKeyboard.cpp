@@ -6,6 +6,11 @@
 #include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 
+#include <cerrno>
+#include <system_error>
+
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 
 std::vector<KeyWrite> writableWhileAway(const std::vector<KeyWrite>& writes) {
@@ -20,11 +25,8 @@ VirtualKeyboard::VirtualKeyboard(std::string uinputPath, std::function<bool()> s
     : path_(std::move(uinputPath)), sessionActive_(std::move(sessionActive)) {}
 
 VirtualKeyboard::~VirtualKeyboard() {
-    if (!device_) return;
-    // The node was opened by us, so libevdev leaves closing it to us.
-    const int fd = libevdev_uinput_get_fd(device_);
-    libevdev_uinput_destroy(device_);
-    close(fd);
+    // The node was opened by us, so libevdev leaves closing it to us (fd_, after this).
+    if (device_) libevdev_uinput_destroy(device_);
 }
 
 bool VirtualKeyboard::ensure() {
@@ -34,8 +36,12 @@ bool VirtualKeyboard::ensure() {
 
 bool VirtualKeyboard::ensureLocked() {
     if (device_) return true;
-    const int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    UniqueFd fd{open(path_.c_str(), O_RDWR | O_CLOEXEC)};
+    if (!fd) {
+        qCDebug(logKeys) << "virtual keyboard: can't open" << path_.c_str() << "-"
+                         << std::generic_category().message(errno).c_str();
+        return false;
+    }
     libevdev* description = libevdev_new();
     libevdev_set_name(description, "Velorin virtual keyboard");
     libevdev_set_id_bustype(description, BUS_VIRTUAL);
@@ -43,9 +49,14 @@ bool VirtualKeyboard::ensureLocked() {
     for (int code : allLinuxKeys()) {
         libevdev_enable_event_code(description, EV_KEY, static_cast<unsigned>(code), nullptr);
     }
-    if (libevdev_uinput_create_from_device(description, fd, &device_) != 0) {
+    if (const int rc = libevdev_uinput_create_from_device(description, fd.get(), &device_); rc == 0) {
+        fd_ = std::move(fd);
+        const char* node = libevdev_uinput_get_devnode(device_);
+        qCDebug(logKeys) << "virtual keyboard: made" << (node ? node : "(no node named)");
+    } else {
         device_ = nullptr;
-        close(fd);
+        qCDebug(logKeys) << "virtual keyboard: uinput refused the device -"
+                         << std::generic_category().message(-rc).c_str();
     }
     libevdev_free(description);
     return device_ != nullptr;
@@ -55,12 +66,14 @@ bool VirtualKeyboard::write(const std::vector<KeyWrite>& writes) {
     std::lock_guard lock(mutex_);
     if (!ensureLocked()) return false;
     const bool away = sessionActive_ && !sessionActive_();
+    if (away) qCDebug(logKeys) << "keys held back: another user's session is on the seat";
     const std::vector<KeyWrite> allowed = away ? writableWhileAway(writes) : writes;
     bool written = allowed.size() == writes.size();
     for (const auto& w : allowed) {
         written = libevdev_uinput_write_event(device_, EV_KEY, static_cast<unsigned>(w.code), w.value) == 0 &&
                   libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0) == 0 && written;
     }
+    if (!written && !away) qCDebug(logKeys) << "virtual keyboard: a key could not be written";
     return written;
 }
 

@@ -12,6 +12,7 @@
 
 #include "Platform/Linux/Keys/KeyMap.h"
 #include "Support/LoginSession.h"
+#include "Support/UniqueFd.h"
 
 struct libevdev_uinput;
 
@@ -59,6 +60,7 @@ private:
     std::string path_;
     std::function<bool()> sessionActive_;
     std::mutex mutex_;
+    UniqueFd fd_;  // the uinput node the device was made on
     libevdev_uinput* device_ = nullptr;
 };
 

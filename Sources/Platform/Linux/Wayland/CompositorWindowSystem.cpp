@@ -4,13 +4,18 @@
 #include <cmath>
 #include <tuple>
 
-#include <QObject>
-#include <QTimer>
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
 
 constexpr double largestPixels = 1 << 20;
+
+std::string describe(const std::optional<Rect>& r) {
+    if (!r) return "none";
+    return std::to_string(r->origin.x) + "," + std::to_string(r->origin.y) + " " + std::to_string(r->size.width) + "x" +
+           std::to_string(r->size.height);
+}
 
 // What the workspace's list of apps depends on; titles and frames change too
 // often to be news.
@@ -82,7 +87,7 @@ std::optional<Rect> CompositorWindowSystem::frame(std::uint32_t handle) {
     return readFrame(*w);
 }
 
-CompositorWindowSystem::CompositorWindowSystem() : context_(std::make_unique<QObject>()) {}
+CompositorWindowSystem::CompositorWindowSystem() = default;
 CompositorWindowSystem::~CompositorWindowSystem() = default;
 
 const CompositorWindow* CompositorWindowSystem::windowWithKey(const std::string& key) const {
@@ -97,7 +102,7 @@ bool CompositorWindowSystem::ask(std::uint32_t handle, std::optional<Point> topL
     if (asked_ && asked_->key != w->key) flushPlacement();
     if (!asked_) {
         asked_ = Asked{w->key, {}, {}, {}};
-        QTimer::singleShot(0, context_.get(), [this] { flushPlacement(); });
+        work_.after(0, [this] { flushPlacement(); });
     }
     if (topLeft) asked_->topLeft = topLeft;
     if (size) asked_->size = size;
@@ -114,18 +119,19 @@ void CompositorWindowSystem::flushPlacement() {
     // A placement still settling is superseded: its looks would undo this one.
     watches_[asked.key] = Watch{Placement{asked.key, {}, serial}, std::nullopt, std::move(asked.failed)};
     const CompositorWindow* w = windowWithKey(asked.key);
-    if (!w) return fail(asked.key, serial);  // it closed meanwhile, or the compositor went away
+    if (!w) return fail(asked.key, serial, "the window closed, or the compositor went away");
     auto place = [this, key = asked.key, serial, topLeft = asked.topLeft, size = asked.size,
                   before = w->frame](std::optional<Rect> frame) {
         Watch* watch = watching(key, serial);
         if (!watch) return;  // superseded, or the compositor went away, while the frame was read
-        if (!frame || !windowWithKey(key)) return fail(key, serial);
+        if (!frame) return fail(key, serial, "its frame could not be read");
+        if (!windowWithKey(key)) return fail(key, serial, "the window closed");
         if (topLeft) frame->origin = *topLeft;
         if (size) frame->size = *size;
         watch->placement.frame = *frame;
         watch->before = before;
         const Placement placement = watch->placement;
-        if (!placeWindow(placement)) return fail(key, serial);
+        if (!placeWindow(placement)) return fail(key, serial, "it could not be sent");
         if (watching(key, serial)) settle(key, serial, 0);
     };
     // What was not asked for is the frame as it is.
@@ -142,9 +148,11 @@ void CompositorWindowSystem::stopWatching(const std::string& key, std::uint64_t 
     if (watching(key, serial)) watches_.erase(key);
 }
 
-void CompositorWindowSystem::fail(const std::string& key, std::uint64_t serial) {
+void CompositorWindowSystem::fail(const std::string& key, std::uint64_t serial, const char* why) {
     Watch* watch = watching(key, serial);
     if (!watch) return;
+    qCDebug(logWayland).noquote() << "placement" << serial << "of window" << QString::fromStdString(key)
+                                  << "failed:" << why;
     PlacementFailure failed = std::move(watch->failed);
     watches_.erase(key);
     tellFailure(std::move(failed));
@@ -152,12 +160,12 @@ void CompositorWindowSystem::fail(const std::string& key, std::uint64_t serial) 
 
 void CompositorWindowSystem::tellFailure(PlacementFailure failed) {
     // Told on a turn of its own, never inside the command or read that found it.
-    if (failed) QTimer::singleShot(0, context_.get(), std::move(failed));
+    if (failed) work_.after(0, std::move(failed));
 }
 
 void CompositorWindowSystem::refused(std::uint64_t serial) {
     for (const auto& [key, watch] : watches_) {
-        if (watch.placement.serial == serial) return fail(std::string(key), serial);
+        if (watch.placement.serial == serial) return fail(std::string(key), serial, "the compositor refused it");
     }
 }
 
@@ -171,7 +179,7 @@ void CompositorWindowSystem::settle(const std::string& key, std::uint64_t serial
     // compositor then keeps a stale size or place: the frame is looked at
     // again a little later each time, and asked for once more while it has
     // not settled.
-    QTimer::singleShot(firstSettleCheckMs << check, context_.get(), [this, key, serial, check] {
+    work_.after(firstSettleCheckSeconds * (1 << check), [this, key, serial, check] {
         if (!watching(key, serial)) return;  // answered, superseded or failed meanwhile
         const CompositorWindow* w = windowWithKey(key);
         if (!w) return stopWatching(key, serial);  // it closed: nothing is left to place
@@ -183,12 +191,15 @@ void CompositorWindowSystem::settle(const std::string& key, std::uint64_t serial
             if (!windowWithKey(key)) return stopWatching(key, serial);
             const Placement placement = watch->placement;
             if (frame == placement.frame) return stopWatching(key, serial);
+            qCDebug(logWayland).noquote()
+                << "window" << QString::fromStdString(key) << "is at" << QString::fromStdString(describe(frame))
+                << "after placement" << serial << "to" << QString::fromStdString(describe(placement.frame));
             if (check + 1 == settleChecks) {
                 if (frame && watch->before && *frame != *watch->before) return stopWatching(key, serial);
-                return fail(key, serial);
+                return fail(key, serial, "the window stayed where it was");
             }
             // A frame that can't be read now is looked at again later.
-            if (frame && !placeWindow(placement)) return fail(key, serial);
+            if (frame && !placeWindow(placement)) return fail(key, serial, "it could not be sent again");
             if (watching(key, serial)) settle(key, serial, check + 1);
         });
     });
@@ -222,8 +233,11 @@ void CompositorWindowSystem::tell(Change change) {
 
 void CompositorWindowSystem::update(std::vector<CompositorWindow> windows, std::optional<std::string> activeKey) {
     if (activeKey && std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.key == *activeKey; })) {
+        qCDebug(logWayland).noquote() << "the active window" << QString::fromStdString(*activeKey) << "is not among the"
+                                      << windows.size() << "windows reported";
         activeKey.reset();
     }
+    if (!activeKey) qCDebug(logWayland) << "no active window among" << windows.size() << "windows";
     const auto appOf = [](const std::vector<CompositorWindow>& list, const std::optional<std::string>& key) {
         std::optional<std::pair<std::int32_t, std::string>> app;
         if (!key) return app;
@@ -264,6 +278,7 @@ void CompositorWindowSystem::updateActive(std::optional<std::string> activeKey) 
 }
 
 void CompositorWindowSystem::forget() {
+    if (known_) qCDebug(logWayland) << "the compositor went away: no windows, no front app";
     // What was asked of a compositor that is gone was not carried out, and
     // can't be looked at any more.
     std::vector<PlacementFailure> failed;

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "Platform/Linux/WindowSystem.h"
-
-class QObject;
+#include "Platform/PendingWork.h"
 
 namespace velorin::linux_platform {
 
@@ -52,6 +51,10 @@ public:
     // What is known now, for tests.
     const std::vector<CompositorWindow>& windows() const { return windows_; }
     const std::optional<std::string>& activeKey() const { return active_; }
+    // Whether a placement is still to be sent or looked at.
+    bool settling() const { return asked_.has_value() || !watches_.empty(); }
+    // Requests sent without waiting and not yet answered (or given up).
+    virtual std::size_t requestsOnTheirWay() const { return 0; }
 
 protected:
     // Replaces what is known, and tells what changed: the list (apps, their
@@ -86,7 +89,7 @@ protected:
     // that moved elsewhere was placed the compositor's own way, keeping a
     // client's smallest size, say). A newer placement of the same window ends
     // the looking, and so does the window closing.
-    static constexpr int firstSettleCheckMs = 250;
+    static constexpr double firstSettleCheckSeconds = 0.25;
     static constexpr int settleChecks = 4;
     // The compositor answered after the placement was sent that it would not
     // carry it out; an answer about a placement superseded since is dropped.
@@ -127,7 +130,7 @@ private:
     void settle(const std::string& key, std::uint64_t serial, int check);
     Watch* watching(const std::string& key, std::uint64_t serial);
     void stopWatching(const std::string& key, std::uint64_t serial);
-    void fail(const std::string& key, std::uint64_t serial);
+    void fail(const std::string& key, std::uint64_t serial, const char* why);
     void tellFailure(PlacementFailure failed);
     const CompositorWindow* windowWithKey(const std::string& key) const;
     std::uint32_t handleOf(const std::string& key);
@@ -144,7 +147,11 @@ private:
     std::optional<Asked> asked_;
     std::map<std::string, Watch> watches_;
     std::uint64_t lastSerial_ = 0;
-    std::unique_ptr<QObject> context_;  // of the timer that carries out a placement
+
+protected:
+    // The adapter's timers and later turns, on the platform's main queue;
+    // none runs once the adapter is gone.
+    PendingWork work_;
 };
 
 // A frame whose pixels a compositor takes: whole, positive and of a sane size.

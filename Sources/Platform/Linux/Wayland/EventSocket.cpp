@@ -1,14 +1,10 @@
 #include "Platform/Linux/Wayland/EventSocket.h"
 
 #include <QLocalSocket>
-#include <QTimer>
 
 namespace velorin::linux_platform {
 
-EventSocket::EventSocket(std::string path, Handlers handlers)
-    : path_(std::move(path)), handlers_(std::move(handlers)), retry_(std::make_unique<QTimer>()) {
-    retry_->setSingleShot(true);
-    QObject::connect(retry_.get(), &QTimer::timeout, retry_.get(), [this] { open(); });
+EventSocket::EventSocket(std::string path, Handlers handlers) : path_(std::move(path)), handlers_(std::move(handlers)) {
     open();
 }
 
@@ -54,7 +50,7 @@ void EventSocket::close() {
     QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
     socket_->abort();
     socket_.release()->deleteLater();
-    retry_->start(retryMs);
+    retry_.start(retrySeconds, [this] { open(); });
     if (handlers_.lost) handlers_.lost();
 }
 

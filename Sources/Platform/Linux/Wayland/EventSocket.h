@@ -1,14 +1,16 @@
 #pragma once
 // A connection to a compositor's event socket on the Qt event loop, made
-// again a second after it closes, fails or is dropped as broken.
+// again a second after it closes, fails or is dropped as broken (a second on
+// the platform's main queue).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "Platform/PendingWork.h"
+
 class QLocalSocket;
-class QTimer;
 
 namespace velorin::linux_platform {
 
@@ -19,7 +21,7 @@ public:
         std::function<void(std::string_view)> received;
         std::function<void()> lost;  // after it closed, failed or was dropped
     };
-    static constexpr int retryMs = 1000;
+    static constexpr double retrySeconds = 1.0;
 
     // Connects at once (nothing happens for an empty path).
     EventSocket(std::string path, Handlers handlers);
@@ -39,7 +41,8 @@ private:
     std::string path_;
     Handlers handlers_;
     std::unique_ptr<QLocalSocket> socket_;
-    std::unique_ptr<QTimer> retry_;
+    PendingWork work_;
+    Deadline retry_{work_};
 };
 
 }  // namespace velorin::linux_platform

@@ -13,6 +13,7 @@
 #include <xcb/xcb_icccm.h>
 
 #include "Platform/Linux/Apps/StartupNotification.h"
+#include "Support/Freed.h"
 
 namespace velorin::linux_platform {
 
@@ -37,26 +38,20 @@ struct X11Desktop::State {
 };
 
 namespace {
-template <typename T>
-struct Freed {
-    T* p;
-    ~Freed() { std::free(p); }
-};
-
 xcb_intern_atom_cookie_t internAtom(xcb_connection_t* c, const char* name) {
     return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
 }
 
 xcb_atom_t atomReply(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
     Freed<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(c, cookie, nullptr)};
-    return r.p ? r.p->atom : xcb_atom_t{XCB_ATOM_NONE};
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // Four CARDINALs: left, right, top, bottom.
 FrameEdges edgesReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
     Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(c, cookie, nullptr)};
-    if (!r.p || r.p->format != 32 || xcb_get_property_value_length(r.p) < 16) return {};
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 16) return {};
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
     return {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(v[3])};
 }
 
@@ -153,9 +148,9 @@ X11Window X11Desktop::collectDescription(const DescribeCookies& k) {
         xcb_ewmh_get_atoms_reply_wipe(&states);
     }
     Freed<xcb_get_property_reply_t> startup{xcb_get_property_reply(c, k.startupId, nullptr)};
-    if (startup.p && startup.p->format == 8) {
-        w.startupId.assign(static_cast<const char*>(xcb_get_property_value(startup.p)),
-                           static_cast<std::size_t>(xcb_get_property_value_length(startup.p)));
+    if (startup && startup->format == 8) {
+        w.startupId.assign(static_cast<const char*>(xcb_get_property_value(startup.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(startup.get())));
     }
     return w;
 }
@@ -202,16 +197,16 @@ std::optional<Rect> X11Desktop::outerFrame(std::uint32_t window) {
     xcb_window_t top = window;
     for (int depth = 0; depth < 16; ++depth) {
         Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr)};
-        if (!tree.p) return std::nullopt;
-        if (tree.p->parent == state_->root || tree.p->parent == XCB_WINDOW_NONE) break;
-        top = tree.p->parent;
+        if (!tree) return std::nullopt;
+        if (tree->parent == state_->root || tree->parent == XCB_WINDOW_NONE) break;
+        top = tree->parent;
     }
     Freed<xcb_get_geometry_reply_t> geo{xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)};
-    if (!geo.p) return std::nullopt;
+    if (!geo) return std::nullopt;
     // A child of the root: its position is its border's outer corner, in root pixels.
-    const double border = geo.p->border_width;
-    return Rect{{static_cast<double>(geo.p->x), static_cast<double>(geo.p->y)},
-                {geo.p->width + 2 * border, geo.p->height + 2 * border}};
+    const double border = geo->border_width;
+    return Rect{{static_cast<double>(geo->x), static_cast<double>(geo->y)},
+                {geo->width + 2 * border, geo->height + 2 * border}};
 }
 
 std::optional<WindowParts> X11Desktop::parts(std::uint32_t window) {
@@ -227,10 +222,10 @@ std::optional<WindowParts> X11Desktop::parts(std::uint32_t window) {
     xcb_ewmh_get_extents_reply_t ext{};
     const bool decorated = xcb_ewmh_get_frame_extents_reply(&state_->ewmh, decoCookie, &ext, nullptr) != 0;
     const FrameEdges shadow = edgesReply(c, shadowCookie);
-    if (!geo.p || !pos.p) return std::nullopt;
+    if (!geo || !pos) return std::nullopt;
     WindowParts p;
-    p.client = Rect{{static_cast<double>(pos.p->dst_x), static_cast<double>(pos.p->dst_y)},
-                    {static_cast<double>(geo.p->width), static_cast<double>(geo.p->height)}};
+    p.client = Rect{{static_cast<double>(pos->dst_x), static_cast<double>(pos->dst_y)},
+                    {static_cast<double>(geo->width), static_cast<double>(geo->height)}};
     std::optional<FrameEdges> declared;
     if (decorated) {
         declared = FrameEdges{static_cast<double>(ext.left), static_cast<double>(ext.right),

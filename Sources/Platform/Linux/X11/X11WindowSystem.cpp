@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
+#include "Platform/Linux/Logging.h"
+
 namespace velorin::linux_platform {
 namespace {
 
@@ -20,7 +22,10 @@ bool X11WindowSystem::isConnected() const { return desktop_->isConnected(); }
 
 std::optional<DesktopWindow> X11WindowSystem::activeWindow() {
     const auto w = desktop_->activeWindow();
-    if (!w) return std::nullopt;
+    if (!w) {
+        qCDebug(logX11) << (desktop_->isConnected() ? "the window manager names no active window" : "no X server");
+        return std::nullopt;
+    }
     return desktopWindow(*w);
 }
 
@@ -32,10 +37,15 @@ std::vector<DesktopWindow> X11WindowSystem::clientWindows() {
 
 std::optional<Rect> X11WindowSystem::frame(std::uint32_t window) { return desktop_->frame(window); }
 bool X11WindowSystem::moveFrame(std::uint32_t window, Point topLeft, PlacementFailure) {
-    return desktop_->moveFrame(window, topLeft);
+    const bool moved = desktop_->moveFrame(window, topLeft);
+    if (!moved) qCDebug(logX11) << "window" << Qt::hex << window << "did not move to" << topLeft.x << topLeft.y;
+    return moved;
 }
 bool X11WindowSystem::resizeFrame(std::uint32_t window, Size size, PlacementFailure) {
-    return desktop_->resizeFrame(window, size);
+    const bool resized = desktop_->resizeFrame(window, size);
+    if (!resized)
+        qCDebug(logX11) << "window" << Qt::hex << window << "did not take the size" << size.width << size.height;
+    return resized;
 }
 bool X11WindowSystem::activate(std::uint32_t window) { return desktop_->activate(window); }
 bool X11WindowSystem::iconify(std::uint32_t window) { return desktop_->iconify(window); }
@@ -43,7 +53,10 @@ bool X11WindowSystem::toggleShowingDesktop() { return desktop_->toggleShowingDes
 
 std::optional<WindowSystem::StartupContext> X11WindowSystem::startupContext() {
     const auto time = desktop_->serverTime();
-    if (!time) return std::nullopt;
+    if (!time) {
+        qCDebug(logX11) << "no X server time for a startup id: the app is started without one";
+        return std::nullopt;
+    }
     return StartupContext{*time, desktop_->screenNumber(), desktop_->currentDesktop()};
 }
 
@@ -75,7 +88,10 @@ void X11WindowSystem::processEvents(bool readSocket) {
         },
         readSocket);
     // The X server went away: its socket stays readable for ever.
-    if (!desktop_->isConnected() && notifier_) notifier_->setEnabled(false);
+    if (!desktop_->isConnected() && notifier_ && notifier_->isEnabled()) {
+        qCDebug(logX11) << "the X server went away: no front app or window commands until Velorin starts again";
+        notifier_->setEnabled(false);
+    }
     // One notice of each for a batch of events; the list first, so a window
     // that opened and took the focus is known by the time it is in front.
     if (listChanged && changed_) changed_(Change::clientList);

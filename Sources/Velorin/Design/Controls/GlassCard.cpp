@@ -178,18 +178,19 @@ void GlassCard::paintFlood(QPainter& painter, const QRectF& rect, const ColorEnv
 
 void GlassCard::paintLamp(QPainter& painter, const QRectF& rect, const ColorEnvironment& env) {
     const double dpr = devicePixelRatioF();
-    QImage lamp(QSize(int(std::ceil(lampSize * dpr)), int(std::ceil(lampSize * dpr))),
-                QImage::Format_ARGB32_Premultiplied);
-    lamp.setDevicePixelRatio(dpr);
-    lamp.fill(Qt::transparent);
-    {
-        QPainter p(&lamp);
+    const double turn = (pointer_.x() + pointer_.y()) * lampTurnPerPoint;
+    const LampKey key{dpr, turn, env};
+    if (lampKey_ != key) {
+        lampImage_ = QImage(QSize(int(std::ceil(lampSize * dpr)), int(std::ceil(lampSize * dpr))),
+                            QImage::Format_ARGB32_Premultiplied);
+        lampImage_.setDevicePixelRatio(dpr);
+        lampImage_.fill(Qt::transparent);
+        QPainter p(&lampImage_);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF disc(0, 0, lampSize, lampSize);
         std::vector<ThemeColor> colors;
         for (int i = 0; i < 6; ++i) colors.push_back(Rainbow::color(i));
         colors.push_back(Rainbow::color(0));  // closes the circle
-        const double turn = (pointer_.x() + pointer_.y()) * lampTurnPerPoint;
         p.fillRect(disc, brush(AngularFill{evenStops(colors), UnitPoint::center(), turn}, disc, env));
         // A soft spot: full in the middle, a third at half the radius, gone at the rim.
         QRadialGradient spot(disc.center(), lampRadius);
@@ -198,40 +199,91 @@ void GlassCard::paintLamp(QPainter& painter, const QRectF& rect, const ColorEnvi
         spot.setColorAt(1, QColor(0, 0, 0, 0));
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.fillRect(disc, spot);
+        lampKey_ = key;
     }
     painter.save();
     painter.setOpacity((env.isDark() ? lampOpacityDark : lampOpacityLight) * hover_.value());
     painter.drawImage(QPointF(rect.left() + pointer_.x() - lampSize / 2, rect.top() + pointer_.y() - lampSize / 2),
-                      lamp);
+                      lampImage_);
     painter.restore();
 }
 
-void GlassCard::paintEvent(QPaintEvent*) {
-    const ColorEnvironment env = colorEnvironmentFor(this);
-    const QRectF r(rect());
+void GlassCard::paintGlass(QPainter& painter, const QRectF& r, const ColorEnvironment& env) {
     const QPainterPath card = shape();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-
     // The system blurs the desktop behind a card; here the card lies on the
     // window's own water, so the material is the theme's thin raised-surface
     // veil that the capsule glass uses too.
     painter.fillPath(card, ultraThinMaterial.resolve(env));
     painter.fillPath(card, Theme::warmWhite.opacity(veilOpacity).resolve(env));
     painter.fillPath(card, brush(tint_, r, env));
+    if (flood_) {
+        painter.save();
+        painter.setClipPath(card, Qt::IntersectClip);
+        paintFlood(painter, r, env);
+        painter.restore();
+    }
+}
 
-    painter.save();
-    painter.setClipPath(card, Qt::IntersectClip);
-    if (flood_) paintFlood(painter, r, env);
-    if (art_) art_(painter, r, env);
-    if (showsLamp()) paintLamp(painter, r, env);
-    painter.restore();
-
+void GlassCard::paintRims(QPainter& painter, const QRectF& r, const ColorEnvironment& env) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Theme::rim.resolve(env), 1));
     painter.drawPath(continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius_ - 0.5)));
     painter.setPen(QPen(Theme::inkFaint.resolve(env), 0.5));
     painter.drawPath(continuousRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), std::max(0.0, radius_ - 0.25)));
+}
+
+void GlassCard::paintEvent(QPaintEvent*) {
+    const ColorEnvironment env = colorEnvironmentFor(this);
+    const QRectF r(rect());
+    const double dpr = devicePixelRatioF();
+    // Art and the lamp go between the glass and the rims; without them one image holds both.
+    const bool between = art_ || showsLamp();
+    const LayerKey key{size(), radius_, dpr, env, tint_, flood_, floodFill_, floodScale_.value(), between};
+    if (layersKey_ != key) {
+        const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+        const auto blank = [&] {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        glassImage_ = blank();
+        {
+            QPainter p(&glassImage_);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintGlass(p, r, env);
+            if (!between) paintRims(p, r, env);
+        }
+        rimsImage_ = QImage();
+        if (between) {
+            rimsImage_ = blank();
+            QPainter p(&rimsImage_);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintRims(p, r, env);
+        }
+        layersKey_ = key;
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPointF(0, 0), glassImage_);
+    if (!between) return;
+    painter.save();
+    painter.setClipPath(shape(), Qt::IntersectClip);
+    if (art_) art_(painter, r, env);
+    if (showsLamp()) paintLamp(painter, r, env);
+    painter.restore();
+    painter.drawImage(QPointF(0, 0), rimsImage_);
+}
+
+void GlassCard::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden card holds no pixels: closing the window gives them back.
+    layersKey_.reset();
+    glassImage_ = QImage();
+    rimsImage_ = QImage();
+    lampKey_.reset();
+    lampImage_ = QImage();
 }
 
 }  // namespace velorin

@@ -12,7 +12,9 @@
 #include "Velorin/Design/Paint/Color.h"
 #include "Velorin/Design/Paint/Fill.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -87,11 +89,42 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void pointerMoved(QPointF position);
     void paintFlood(QPainter& painter, const QRectF& rect, const ColorEnvironment& environment);
     void paintLamp(QPainter& painter, const QRectF& rect, const ColorEnvironment& environment);
+    void paintGlass(QPainter& painter, const QRectF& rect, const ColorEnvironment& environment);
+    void paintRims(QPainter& painter, const QRectF& rect, const ColorEnvironment& environment);
+
+    // Painting is kept and reused (a card is painted again whenever anything
+    // over or under it changes): the glass with its flood, and the rims, as
+    // images for what they depend on; the lamp's disc for its turn. A hidden
+    // card keeps none.
+    struct LayerKey {
+        QSize size;
+        double radius = 0;
+        double pixelRatio = 0;
+        ColorEnvironment environment;
+        ShapeFill tint;
+        std::optional<bool> flood;
+        std::optional<ShapeFill> floodFill;
+        double floodScale = 0;
+        bool split = false;  // the rims in an image of their own
+        bool operator==(const LayerKey&) const = default;
+    };
+    struct LampKey {
+        double pixelRatio = 0;
+        double turn = 0;
+        ColorEnvironment environment;
+        bool operator==(const LampKey&) const = default;
+    };
+    std::optional<LayerKey> layersKey_;
+    QImage glassImage_;
+    QImage rimsImage_;
+    std::optional<LampKey> lampKey_;
+    QImage lampImage_;
 
     double padding_ = defaultPadding;
     double radius_ = defaultRadius;

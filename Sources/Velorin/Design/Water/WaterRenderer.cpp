@@ -6,7 +6,9 @@
 #include <QOpenGLShaderProgram>
 #include <QtDebug>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 
 namespace velorin {
@@ -29,7 +31,19 @@ std::optional<std::string> makeProgram(QOpenGLShaderProgram& program, const std:
 }  // namespace
 
 WaterRenderer::Sources WaterRenderer::Sources::water() {
-    return {water_shaders::vertex(), water_shaders::step(), water_shaders::draw()};
+    return {water_shaders::vertex(), water_shaders::step(), water_shaders::draw(), water_shaders::floor()};
+}
+
+WaterRenderer::Sources WaterRenderer::Sources::reference() {
+    return {water_shaders::vertex(), water_shaders::step(), water_shaders::referenceDraw(), {}};
+}
+
+QSize WaterRenderer::floorSize(const QSizeF& points) {
+    if (points.width() <= 0 || points.height() <= 0) return {2, 2};
+    const double span = 1 + 2 * water_shaders::floorMargin;
+    const double height = floorTexelsPerHeight * span;
+    const double width = height * points.width() / points.height();
+    return {std::clamp(int(std::ceil(width)), 2, 2048), std::clamp(int(std::ceil(height)), 2, 2048)};
 }
 
 bool WaterRenderer::suits(const QSurfaceFormat& made, const QSurfaceFormat& asked) {
@@ -46,8 +60,10 @@ bool WaterRenderer::build(const Sources& sources) {
     gl_.initializeOpenGLFunctions();
     stepProgram_ = std::make_unique<QOpenGLShaderProgram>();
     drawProgram_ = std::make_unique<QOpenGLShaderProgram>();
+    if (!sources.floor.empty()) floorProgram_ = std::make_unique<QOpenGLShaderProgram>();
     auto failure = makeProgram(*stepProgram_, sources.vertex, sources.step);
     if (!failure) failure = makeProgram(*drawProgram_, sources.vertex, sources.draw);
+    if (!failure && floorProgram_) failure = makeProgram(*floorProgram_, sources.vertex, sources.floor);
     if (failure) {
         error_ = *failure;
         // Once per run: a window made again must not repeat it.
@@ -55,15 +71,18 @@ bool WaterRenderer::build(const Sources& sources) {
         if (!logged.exchange(true)) qWarning().noquote() << compileFailedMessage << QString::fromStdString(error_);
         stepProgram_.reset();
         drawProgram_.reset();
+        floorProgram_.reset();
         return false;
     }
     error_.clear();
-    for (QOpenGLShaderProgram* program : {stepProgram_.get(), drawProgram_.get()}) {
+    for (QOpenGLShaderProgram* program : {stepProgram_.get(), drawProgram_.get(), floorProgram_.get()}) {
+        if (!program) continue;
         const unsigned id = program->programId();
         const unsigned block = gl_.glGetUniformBlockIndex(id, "Uniforms");
         if (block != GL_INVALID_INDEX) gl_.glUniformBlockBinding(id, block, uniformBinding);
         program->bind();
-        program->setUniformValue("heights", 0);
+        if (program != floorProgram_.get()) program->setUniformValue("heights", 0);
+        if (program == drawProgram_.get() && floorProgram_) program->setUniformValue("floorTexture", 1);
     }
     gl_.glUseProgram(0);
 
@@ -120,6 +139,7 @@ bool WaterRenderer::ensureState(const QSize& grid) {
 
 void WaterRenderer::setUniforms(const WaterUniforms& uniforms) {
     if (!built_) return;
+    uniforms_ = uniforms;
     const auto bytes = uniforms.bytes();
     gl_.glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer_);
     gl_.glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(bytes.size()), bytes.data());
@@ -154,24 +174,82 @@ void WaterRenderer::step(int count) {
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
+namespace {
+
+// Whether two records show the same floor: everything the floor stage reads.
+bool sameFloor(const WaterUniforms& a, const WaterUniforms& b) {
+    return a.size == b.size && a.counts.y == b.counts.y && a.base.x == b.base.x && a.base.y == b.base.y &&
+           a.base.z == b.base.z && a.blobPos == b.blobPos && a.blobCol == b.blobCol;
+}
+
+}  // namespace
+
+bool WaterRenderer::renderFloor() {
+    const QSize size = floorSize(QSizeF(uniforms_.size.x, uniforms_.size.y));
+    if (floorTexture_ == 0 || size != floorSize_) {
+        freeFloor();
+        while (gl_.glGetError() != GL_NO_ERROR) {
+        }
+        gl_.glGenTextures(1, &floorTexture_);
+        gl_.glGenFramebuffers(1, &floorFramebuffer_);
+        gl_.glBindTexture(GL_TEXTURE_2D, floorTexture_);
+        gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.width(), size.height(), 0, GL_RGBA, GL_FLOAT, nullptr);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl_.glBindTexture(GL_TEXTURE_2D, 0);
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, floorFramebuffer_);
+        gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, floorTexture_, 0);
+        const bool made =
+            gl_.glGetError() == GL_NO_ERROR && gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!made) {
+            freeFloor();
+            return false;
+        }
+        floorSize_ = size;
+    }
+    if (floorShown_ && sameFloor(*floorShown_, uniforms_)) return true;
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, floorFramebuffer_);
+    gl_.glViewport(0, 0, floorSize_.width(), floorSize_.height());
+    floorProgram_->bind();
+    gl_.glBindBufferBase(GL_UNIFORM_BUFFER, uniformBinding, uniformBuffer_);
+    gl_.glBindVertexArray(vertexArray_);
+    gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.glBindVertexArray(0);
+    gl_.glUseProgram(0);
+    floorShown_ = uniforms_;
+    ++floorPasses_;
+    return true;
+}
+
 void WaterRenderer::draw(unsigned target, const QSize& pixels) {
-    gl_.glBindFramebuffer(GL_FRAMEBUFFER, target);
-    gl_.glViewport(0, 0, pixels.width(), pixels.height());
     gl_.glDisable(GL_SCISSOR_TEST);
-    const std::array<float, 4> clear{0, 0, 0, 0};
-    gl_.glClearBufferfv(GL_COLOR, 0, clear.data());
-    if (!built_ || textures_[0] == 0) return;
     gl_.glDisable(GL_BLEND);
     gl_.glDisable(GL_DEPTH_TEST);
+    const bool ready = built_ && textures_[0] != 0 && (!floorProgram_ || renderFloor());
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, target);
+    gl_.glViewport(0, 0, pixels.width(), pixels.height());
+    const std::array<float, 4> clear{0, 0, 0, 0};
+    gl_.glClearBufferfv(GL_COLOR, 0, clear.data());
+    if (!ready) return;
     drawProgram_->bind();
     gl_.glBindBufferBase(GL_UNIFORM_BUFFER, uniformBinding, uniformBuffer_);
     gl_.glBindVertexArray(vertexArray_);
+    if (floorProgram_) {
+        gl_.glActiveTexture(GL_TEXTURE1);
+        gl_.glBindSampler(1, linear_);
+        gl_.glBindTexture(GL_TEXTURE_2D, floorTexture_);
+    }
     gl_.glActiveTexture(GL_TEXTURE0);
     gl_.glBindSampler(0, linear_);
     gl_.glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(current_)]);
     gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
     gl_.glBindTexture(GL_TEXTURE_2D, 0);
     gl_.glBindSampler(0, 0);
+    if (floorProgram_) {
+        gl_.glActiveTexture(GL_TEXTURE1);
+        gl_.glBindTexture(GL_TEXTURE_2D, 0);
+        gl_.glBindSampler(1, 0);
+        gl_.glActiveTexture(GL_TEXTURE0);
+    }
     gl_.glBindVertexArray(0);
     gl_.glUseProgram(0);
 }
@@ -210,6 +288,15 @@ void WaterRenderer::writeField(const std::vector<Cell>& cells) {
 
 unsigned WaterRenderer::stepProgram() const { return stepProgram_ ? stepProgram_->programId() : 0; }
 unsigned WaterRenderer::drawProgram() const { return drawProgram_ ? drawProgram_->programId() : 0; }
+unsigned WaterRenderer::floorProgram() const { return floorProgram_ ? floorProgram_->programId() : 0; }
+
+void WaterRenderer::freeFloor() {
+    if (floorTexture_ != 0) gl_.glDeleteTextures(1, &floorTexture_);
+    if (floorFramebuffer_ != 0) gl_.glDeleteFramebuffers(1, &floorFramebuffer_);
+    floorTexture_ = floorFramebuffer_ = 0;
+    floorSize_ = QSize();
+    floorShown_.reset();
+}
 
 void WaterRenderer::freeState() {
     if (textures_[0] != 0 || textures_[1] != 0) gl_.glDeleteTextures(2, textures_.data());
@@ -222,6 +309,7 @@ void WaterRenderer::freeState() {
 void WaterRenderer::release() {
     if (!built_) return;
     freeState();
+    freeFloor();
     gl_.glDeleteBuffers(1, &uniformBuffer_);
     gl_.glDeleteVertexArrays(1, &vertexArray_);
     gl_.glDeleteSamplers(1, &nearest_);
@@ -229,6 +317,7 @@ void WaterRenderer::release() {
     uniformBuffer_ = vertexArray_ = nearest_ = linear_ = 0;
     stepProgram_.reset();
     drawProgram_.reset();
+    floorProgram_.reset();
     built_ = false;
 }
 

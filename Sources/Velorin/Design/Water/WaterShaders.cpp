@@ -2,6 +2,8 @@
 
 #include "Velorin/Design/Water/WaterUniforms.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 namespace velorin::water_shaders {
@@ -64,7 +66,7 @@ void waterStep() {
 void main() { waterStep(); }
 )";
 
-const char* const drawText = R"(
+const char* const floorFunctions = R"(
 const vec3 bands[6] = vec3[6](vec3(0.38, 0.73, 0.27), vec3(0.99, 0.72, 0.15), vec3(0.96, 0.51, 0.12),
                               vec3(0.88, 0.23, 0.24), vec3(0.59, 0.24, 0.59), vec3(0.01, 0.62, 0.86));
 
@@ -93,7 +95,41 @@ vec3 floorColor(vec2 p) {
     }
     return color;
 }
+)";
 
+// Written with to_chars: GLSL wants a point whatever the process's locale.
+std::string floorMarginText() {
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), floorMargin).ptr;
+    return "\nconst float floorMargin = " + std::string(digits.data(), end) + ";\n";
+}
+
+// The reference: the floor evaluated twice per pixel.
+const char* const floorComputed = R"(
+vec3 floorAt(vec2 p) { return floorColor(p); }
+)";
+
+// The floor read back from the texture the floor pass rendered.
+const char* const floorSampled = R"(
+uniform sampler2D floorTexture;
+
+vec3 floorAt(vec2 p) {
+    vec2 t = (p + floorMargin) / (1.0 + 2.0 * floorMargin);
+    return texture(floorTexture, vec2(t.x, 1.0 - t.y)).rgb;
+}
+)";
+
+// The floor over the view and its margin, one texel at a time.
+const char* const floorPassText = R"(
+void waterFloor() {
+    vec2 p = uv * (1.0 + 2.0 * floorMargin) - floorMargin;
+    outColor = vec4(floorColor(p), 1.0);
+}
+
+void main() { waterFloor(); }
+)";
+
+const char* const drawText = R"(
 // Falls from 1 to 0 between `lo` and `hi` (smoothstep with reversed edges is undefined).
 float fall(float lo, float hi, float x) { return 1.0 - smoothstep(lo, hi, x); }
 
@@ -110,7 +146,7 @@ void waterDraw() {
     float curve = left + right + up + down - 4.0 * h;
 
     // Refraction.
-    vec3 color = floorColor(uv + 0.05 * slope);
+    vec3 color = floorAt(uv + 0.05 * slope);
     // 0 on calm water, 1 where the surface is pressed or raised.
     float lens = smoothstep(0.08, 0.2, abs(h));
 
@@ -118,7 +154,7 @@ void waterDraw() {
     vec2 q = (uv + clamp(0.2 * slope, -0.18, 0.18)) * size.xy / 15.0;
     vec2 cell = floor(q);
     vec2 f = fract(q);
-    vec3 source = floorColor((cell + 0.5) * 15.0 / size.xy);
+    vec3 source = floorAt((cell + 0.5) * 15.0 / size.xy);
     int sub = min(int(3.0 * f.x), 2);
     float fx = fract(3.0 * f.x);
     vec3 pick = vec3(sub == 0 ? 1.0 : 0.0, sub == 1 ? 1.0 : 0.0, sub == 2 ? 1.0 : 0.0);
@@ -177,7 +213,17 @@ const std::string& step() {
 }
 
 const std::string& draw() {
-    static const std::string text = fragmentHead() + drawText;
+    static const std::string text = fragmentHead() + floorMarginText() + floorSampled + drawText;
+    return text;
+}
+
+const std::string& floor() {
+    static const std::string text = fragmentHead() + floorFunctions + floorMarginText() + floorPassText;
+    return text;
+}
+
+const std::string& referenceDraw() {
+    static const std::string text = fragmentHead() + floorFunctions + floorComputed + drawText;
     return text;
 }
 

@@ -9,13 +9,30 @@
 // so the height field is only ever read through `field()`, which flips y; a
 // step then writes each cell where the next step reads it, and the field
 // never flips.
+//
+// The floor is smooth (soft patches drifting over a minute, bands with soft
+// seams), so it is rendered once per frame into a small texture by its own
+// stage, over the view and a margin around it, and the draw stage samples it
+// for both the refracted colour and each subpixel cell's colour. The draw
+// stage that evaluates the floor itself, twice per pixel, is kept as the
+// reference that tests and the benchmark compare against.
 
 #include <string>
 
 namespace velorin::water_shaders {
 
+// How far the floor texture reaches past each edge of the view, in uv: the
+// per-cell colour may be read 0.18 of the view away (the clamped lens shift)
+// and half a 15-point cell further; refraction reaches less far on any real
+// wave. Beyond it the texture's edge stands in.
+inline constexpr double floorMargin = 0.2;
+
 const std::string& vertex();  // waterVertex
 const std::string& step();    // waterStep
-const std::string& draw();    // waterDraw, with stripes and floorColor
+const std::string& draw();    // waterDraw, reading the floor from its texture
+const std::string& floor();   // waterFloor, with stripes and floorColor
+
+// waterDraw evaluating floorColor itself for every pixel: the reference.
+const std::string& referenceDraw();
 
 }  // namespace velorin::water_shaders

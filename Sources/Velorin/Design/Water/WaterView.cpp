@@ -15,7 +15,12 @@ WaterView::WaterView(QWidget* parent, Clock clock)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
-    connect(&ticker_, &WaterTicker::tick, this, [this] { QOpenGLWidget::update(); });
+    // A frame asks Qt to repaint one pixel of the view: the view still renders
+    // its whole framebuffer and the window is composed from all of it, while
+    // the translucent widgets over the water repaint only within that pixel.
+    // A whole-view update would repaint every widget over the water, each
+    // frame, although none of them changed.
+    connect(&ticker_, &WaterTicker::tick, this, [this] { QOpenGLWidget::update(QRect(0, 0, 1, 1)); });
 }
 
 WaterView::~WaterView() {

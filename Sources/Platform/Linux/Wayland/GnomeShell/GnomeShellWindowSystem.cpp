@@ -6,9 +6,10 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
-#include <QTimer>
 
 #include "Platform/Linux/Wayland/ShellReport.h"
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
@@ -39,12 +40,10 @@ void GnomeShellWindowSystem::refresh() {
         return;
     }
     refreshing_ = true;
-    auto message = QDBusMessage::createMethodCall(shellService, objectPath, interfaceName, "Windows");
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(message, callMs), this);
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QString> reply = *w;
-        if (reply.isError()) {
+    callLater("Windows", {}, [this](const QDBusMessage& message) {
+        const QDBusReply<QString> reply(message);
+        if (!reply.isValid()) {
+            qCDebug(logGnome) << "Windows answered" << reply.error().name() << reply.error().message();
             // No extension (or no Shell): no front app, until it tells of itself.
             const auto type = reply.error().type();
             if (type == QDBusError::ServiceUnknown || type == QDBusError::UnknownObject ||
@@ -53,6 +52,8 @@ void GnomeShellWindowSystem::refresh() {
             }
         } else if (auto report = shell::parseReport(reply.value().toStdString())) {
             update(std::move(report->windows), report->active);
+        } else {
+            qCDebug(logGnome) << "a report that is not one:" << reply.value().left(400);
         }
         refreshing_ = false;
         if (refreshAgain_) {
@@ -73,11 +74,25 @@ void GnomeShellWindowSystem::callLater(const char* method, const QList<QVariant>
                                        std::function<void(const QDBusMessage& reply)> done) {
     auto message = QDBusMessage::createMethodCall(shellService, objectPath, interfaceName, method);
     message.setArguments(arguments);
-    // Its child: an answer after the adapter is gone reaches no one.
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(message, callMs), this);
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher* w) {
+    // Its child: an answer after the adapter is gone reaches no one. The
+    // wait is timed on the platform's clock; the bus's own timeout, later,
+    // only ends the pending call.
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [this, finished, done, message](const QDBusMessage& reply) {
+        if (*finished) return;
+        *finished = true;
+        --onTheirWay_;
+        done(reply);
+    };
+    ++onTheirWay_;
+    auto timeout = work_.after(callMs / 1000.0, [finish, message] {
+        finish(message.createErrorReply(QDBusError::NoReply, "The Shell did not answer in time"));
+    });
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, this, [finish, timeout](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        done(w->reply());
+        timeout->cancel();
+        finish(w->reply());
     });
 }
 
@@ -115,7 +130,10 @@ bool GnomeShellWindowSystem::placeWindow(const Placement& p) {
                static_cast<int>(std::lround(f.size.height))},
               [this, serial = p.serial](const QDBusMessage& message) {
                   const QDBusReply<bool> reply(message);
-                  if (!reply.isValid() || !reply.value()) refused(serial);
+                  if (reply.isValid() && reply.value()) return;
+                  qCDebug(logGnome) << "placement" << serial << "answered"
+                                    << (reply.isValid() ? QStringLiteral("false") : reply.error().message());
+                  refused(serial);
               });
     return true;
 }

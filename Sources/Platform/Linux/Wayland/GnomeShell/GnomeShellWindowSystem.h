@@ -13,7 +13,6 @@
 #include "Platform/Linux/Wayland/CompositorWindowSystem.h"
 
 class QDBusServiceWatcher;
-class QTimer;
 
 namespace velorin::linux_platform {
 
@@ -27,6 +26,8 @@ public:
 
     explicit GnomeShellWindowSystem(QDBusConnection bus);
     ~GnomeShellWindowSystem() override;
+
+    std::size_t requestsOnTheirWay() const override { return onTheirWay_; }
 
 protected:
     std::optional<Rect> readFrame(const CompositorWindow& window) override;
@@ -48,6 +49,7 @@ private:
     QDBusConnection bus_;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
+    std::size_t onTheirWay_ = 0;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
 };
 

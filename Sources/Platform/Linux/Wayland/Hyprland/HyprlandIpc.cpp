@@ -6,34 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/JsonFields.h"
+
 namespace velorin::linux_platform::hyprland {
 namespace {
 
 using nlohmann::json;
+namespace fields = velorin::json::fields;
 
-std::optional<json> parse(std::string_view text) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
+std::string text(const json& j, const char* name) { return fields::text(j, name).value_or(std::string()); }
 
-std::string text(const json& j, const char* name) {
-    const auto it = j.find(name);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flag(const json& j, const char* name) {
-    const auto it = j.find(name);
-    return it != j.end() && it->is_boolean() && it->get<bool>();
-}
-
-std::optional<std::pair<double, double>> pair(const json& j, const char* name) {
-    const auto it = j.find(name);
-    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-        return std::nullopt;
-    }
-    return std::pair{(*it)[0].get<double>(), (*it)[1].get<double>()};
-}
+bool flag(const json& j, const char* name) { return fields::flag(j, name).value_or(false); }
 
 std::optional<CompositorWindow> windowOf(const json& c) {
     if (!c.is_object()) return std::nullopt;
@@ -41,22 +24,17 @@ std::optional<CompositorWindow> windowOf(const json& c) {
     if (!key) return std::nullopt;
     CompositorWindow w;
     w.key = *key;
-    const auto pid = c.find("pid");
-    if (pid != c.end() && pid->is_number_integer()) {
-        const auto value = pid->get<std::int64_t>();
-        if (value > 0 && value <= INT32_MAX) w.pid = static_cast<std::int32_t>(value);
-    }
+    w.pid = fields::processId(c, "pid").value_or(0);
     w.appId = text(c, "class");
     if (w.appId.empty()) w.appId = text(c, "initialClass");
     w.title = text(c, "title");
     // Minimised windows live on special workspaces, out of sight.
-    const auto workspace = c.find("workspace");
-    const bool special =
-        workspace != c.end() && workspace->is_object() && text(*workspace, "name").rfind("special", 0) == 0;
+    const json* workspace = fields::object(c, "workspace");
+    const bool special = workspace && text(*workspace, "name").rfind("special", 0) == 0;
     w.hidden = flag(c, "hidden") || special;
-    const auto at = pair(c, "at");
-    const auto size = pair(c, "size");
-    if (at && size) w.frame = Rect{{at->first, at->second}, {size->first, size->second}};
+    const auto at = fields::numbers(c, "at", 2);
+    const auto size = fields::numbers(c, "size", 2);
+    if (at && size) w.frame = Rect{{(*at)[0], (*at)[1]}, {(*size)[0], (*size)[1]}};
     return w;
 }
 
@@ -74,7 +52,7 @@ std::optional<std::string> addressKey(std::string_view address) {
 }
 
 std::optional<std::vector<CompositorWindow>> parseClients(std::string_view payload) {
-    const auto j = parse(payload);
+    const auto j = fields::parse(payload);
     if (!j || !j->is_array()) return std::nullopt;
     std::vector<CompositorWindow> windows;
     for (const auto& c : *j) {
@@ -86,7 +64,7 @@ std::optional<std::vector<CompositorWindow>> parseClients(std::string_view paylo
 }
 
 std::optional<std::optional<std::string>> parseActiveWindow(std::string_view payload) {
-    const auto j = parse(payload);
+    const auto j = fields::parse(payload);
     if (!j || !j->is_object()) return std::nullopt;
     if (j->empty()) return std::optional<std::string>();
     auto key = addressKey(text(*j, "address"));

@@ -3,13 +3,21 @@
 #include <cmath>
 
 #include <QLocalSocket>
-#include <QTimer>
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
 
+// How long the compositor gets to answer: a request waited for holds the
+// event loop up to this; one answered on the loop is given up after it.
 constexpr int replyMs = 1000;
+constexpr double replySeconds = replyMs / 1000.0;
 constexpr qint64 largestReply = 16 << 20;
+
+QString shown(const std::optional<std::string>& answer) {
+    return answer ? QString::fromStdString(answer->substr(0, 400)) : QString("nothing");
+}
 
 std::string whole(double v) { return std::to_string(std::lround(v)); }
 
@@ -43,7 +51,10 @@ void HyprlandWindowSystem::readEvents(std::string_view bytes) {
     reader_.add(bytes);
     bool changed = false;
     while (auto event = reader_.next()) changed = changed || hyprland::changesWindows(*event);
-    if (reader_.broken()) return events_->drop();
+    if (reader_.broken()) {
+        qCDebug(logHyprland) << "an event line too long to be Hyprland's; connecting again";
+        return events_->drop();
+    }
     if (changed) refresh();
 }
 
@@ -51,10 +62,15 @@ void HyprlandWindowSystem::ask(const std::string& request, std::function<void(st
     auto* socket = new QLocalSocket(asking_.get());
     auto answer = std::make_shared<QByteArray>();
     auto finished = std::make_shared<bool>(false);
-    auto finish = [socket, answer, finished, done](bool ok) {
+    auto timeout = std::make_shared<std::weak_ptr<WorkItem>>();  // weak: the timeout holds `finish`
+    ++onTheirWay_;
+    auto finish = [this, socket, answer, finished, timeout, done](bool ok) {
         if (*finished) return;
         *finished = true;
+        --onTheirWay_;
+        if (auto item = timeout->lock()) item->cancel();
         QObject::disconnect(socket, nullptr, nullptr, nullptr);
+        socket->abort();  // the compositor sees at once that no one waits
         socket->deleteLater();
         done(ok ? std::optional(answer->toStdString()) : std::nullopt);
     };
@@ -78,7 +94,7 @@ void HyprlandWindowSystem::ask(const std::string& request, std::function<void(st
             if (e != QLocalSocket::PeerClosedError) finish(false);
         },
         Qt::QueuedConnection);
-    QTimer::singleShot(replyMs, socket, [finish] { finish(false); });
+    *timeout = work_.after(replySeconds, [finish] { finish(false); });
     socket->connectToServer(QString::fromStdString(folder_ + "/.socket.sock"));
 }
 
@@ -101,11 +117,18 @@ void HyprlandWindowSystem::refresh() {
     ask("j/clients", [this, generation, again](std::optional<std::string> clients) {
         if (generation.expired()) return;
         const auto windows = clients ? hyprland::parseClients(*clients) : std::nullopt;
-        if (!windows) return again();
+        if (!windows) {
+            qCDebug(logHyprland) << "j/clients answered:" << shown(clients);
+            return again();
+        }
         ask("j/activewindow", [this, generation, again, windows](std::optional<std::string> active) {
             if (generation.expired()) return;
             // An answer that is not one changes nothing.
-            if (const auto key = active ? hyprland::parseActiveWindow(*active) : std::nullopt) update(*windows, *key);
+            if (const auto key = active ? hyprland::parseActiveWindow(*active) : std::nullopt) {
+                update(*windows, *key);
+            } else {
+                qCDebug(logHyprland) << "j/activewindow answered:" << shown(active);
+            }
             again();
         });
     });
@@ -172,8 +195,12 @@ bool HyprlandWindowSystem::placeWindow(const Placement& p) {
 void HyprlandWindowSystem::dispatchInTurn(std::shared_ptr<const std::vector<std::string>> steps, std::size_t next,
                                           std::uint64_t serial) {
     const std::string request = "dispatch " + (*steps)[next];
-    ask(request, [this, steps, next, serial](std::optional<std::string> answer) {
-        if (!answer || *answer != "ok") return refused(serial);
+    ask(request, [this, request, steps, next, serial](std::optional<std::string> answer) {
+        if (!answer || *answer != "ok") {
+            qCDebug(logHyprland) << "placement" << serial << ":" << QString::fromStdString(request) << "answered"
+                                 << shown(answer);
+            return refused(serial);
+        }
         // A newer placement of the window, or a compositor gone, ends this one.
         if (next + 1 < steps->size() && placing(serial)) dispatchInTurn(steps, next + 1, serial);
     });

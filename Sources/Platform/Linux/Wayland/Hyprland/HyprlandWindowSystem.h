@@ -26,6 +26,7 @@ public:
 
     // One request on the command socket, waited for (bounded); its answer.
     std::optional<std::string> call(const std::string& request);
+    std::size_t requestsOnTheirWay() const override { return onTheirWay_; }
 
 protected:
     std::optional<Rect> readFrame(const CompositorWindow& window) override;
@@ -50,6 +51,7 @@ private:
     std::shared_ptr<int> generation_;  // a new one per connection: late answers of an old one are dropped
     std::unique_ptr<EventSocket> events_;
     std::unique_ptr<QObject> asking_;  // the parent of the requests on their way
+    std::size_t onTheirWay_ = 0;
 };
 
 }  // namespace velorin::linux_platform

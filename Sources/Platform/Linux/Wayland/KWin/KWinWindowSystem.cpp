@@ -5,11 +5,12 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QFile>
-#include <QTimer>
 
 #include <algorithm>
 
 #include "Platform/Linux/Wayland/ShellReport.h"
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
@@ -24,14 +25,7 @@ QDBusMessage scripting(const char* method) {
 }  // namespace
 
 KWinWindowSystem::KWinWindowSystem(QDBusConnection bus, std::string scriptFile)
-    : bus_(std::move(bus)),
-      scriptFile_(std::move(scriptFile)),
-      heartbeat_(std::make_unique<QTimer>()),
-      retry_(std::make_unique<QTimer>()) {
-    heartbeat_->setSingleShot(true);
-    // The script's call times out after KWin's D-Bus default; an answer before
-    // then keeps it asking.
-    QObject::connect(heartbeat_.get(), &QTimer::timeout, this, [this] { answerPoll(); });
+    : bus_(std::move(bus)), scriptFile_(std::move(scriptFile)) {
     if (!bus_.isConnected()) return;
     registered_ =
         bus_.registerService(serviceName) && bus_.registerObject(objectPath, this, QDBusConnection::ExportAllSlots);
@@ -39,20 +33,20 @@ KWinWindowSystem::KWinWindowSystem(QDBusConnection bus, std::string scriptFile)
     watcher_ = std::make_unique<QDBusServiceWatcher>(
         kwinService, bus_, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        retryMs_ = firstRetryMs;
+        retrySeconds_ = firstRetrySeconds;
         loadScript();
     });
     QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         loaded_ = false;
-        retry_->stop();
+        retry_.stop();
         forget();
     });
     if (auto* app = QCoreApplication::instance()) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, this, [this] { unloadScript(); });
     }
-    retry_->setSingleShot(true);
-    QObject::connect(retry_.get(), &QTimer::timeout, this, [this] { loadScript(); });
-    QTimer::singleShot(0, this, [this] { loadScript(); });
+    // On the first turn of the event loop (the platform is installed by then).
+    QMetaObject::invokeMethod(
+        this, [this] { loadScript(); }, Qt::QueuedConnection);
 }
 
 KWinWindowSystem::~KWinWindowSystem() {
@@ -67,14 +61,15 @@ void KWinWindowSystem::loadScript() {
     if (!registered_ || loaded_) return;
     loaded_ = tryLoading();
     if (loaded_) {
-        retryMs_ = firstRetryMs;
+        retrySeconds_ = firstRetrySeconds;
         return;
     }
     // KWin may take its name before its scripting answers (at login, say):
     // asked again, less often each time, while KWin is there.
+    qCDebug(logKWin) << "KWin did not take the script";
     if (bus_.interface()->isServiceRegistered(kwinService).value()) {
-        retry_->start(retryMs_);
-        retryMs_ = std::min(retryMs_ * 2, lastRetryMs);
+        retry_.start(retrySeconds_, [this] { loadScript(); });
+        retrySeconds_ = std::min(retrySeconds_ * 2, lastRetrySeconds);
     }
 }
 
@@ -89,7 +84,11 @@ bool KWinWindowSystem::tryLoading() {
     auto load = scripting("loadScript");
     load << QString::fromStdString(scriptFile_) << QString(pluginName);
     const QDBusReply<int> id = bus_.call(load, QDBus::Block, callMs);
-    if (!id.isValid() || id.value() < 0) return false;
+    if (!id.isValid() || id.value() < 0) {
+        qCDebug(logKWin) << "loadScript answered"
+                         << (id.isValid() ? QString::number(id.value()) : id.error().message());
+        return false;
+    }
     // KWin 6 names the script's object /Scripting/Script<id>, KWin 5 /<id>.
     for (const QString& path : {QString("/Scripting/Script%1").arg(id.value()), QString("/%1").arg(id.value())}) {
         auto run = QDBusMessage::createMethodCall(kwinService, path, "org.kde.kwin.Script", "run");
@@ -116,12 +115,20 @@ bool KWinWindowSystem::fromKWin(const QDBusMessage& message) const {
 }
 
 void KWinWindowSystem::Windows(const QString& report, const QDBusMessage& message) {
-    if (!fromKWin(message)) return;
-    if (auto parsed = shell::parseReport(report.toStdString())) update(std::move(parsed->windows), parsed->active);
+    if (!fromKWin(message)) {
+        qCDebug(logKWin) << "a report from" << message.service() << ", not KWin, is not believed";
+        return;
+    }
+    if (auto parsed = shell::parseReport(report.toStdString())) {
+        update(std::move(parsed->windows), parsed->active);
+    } else {
+        qCDebug(logKWin) << "a report that is not one:" << report.left(400);
+    }
 }
 
 void KWinWindowSystem::Refused(const QString& serial, const QDBusMessage& message) {
     if (!fromKWin(message)) return;
+    qCDebug(logKWin) << "the script refused placement" << serial;
     bool ok = false;
     const qulonglong number = serial.toULongLong(&ok);
     if (ok) refused(number);
@@ -133,7 +140,9 @@ QString KWinWindowSystem::NextCommands(const QDBusMessage& message) {
     message.setDelayedReply(true);
     poll_ = message;
     if (commands_.empty()) {
-        heartbeat_->start(heartbeatMs);
+        // The script's call times out after KWin's D-Bus default; an answer
+        // before then keeps it asking.
+        heartbeat_.start(heartbeatSeconds, [this] { answerPoll(); });
     } else {
         answerPoll();
     }
@@ -148,7 +157,7 @@ void KWinWindowSystem::answerPoll() {
     commands_.clear();
     bus_.send(poll_->createReply(QString::fromStdString(list)));
     poll_.reset();
-    heartbeat_->stop();
+    heartbeat_.stop();
 }
 
 bool KWinWindowSystem::send(std::string command) {

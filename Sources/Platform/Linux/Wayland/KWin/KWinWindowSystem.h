@@ -18,7 +18,6 @@
 #include "Platform/Linux/Wayland/CompositorWindowSystem.h"
 
 class QDBusServiceWatcher;
-class QTimer;
 
 namespace velorin::linux_platform {
 
@@ -30,7 +29,7 @@ public:
     static constexpr const char* serviceName = "app.velorin.Velorin";
     static constexpr const char* objectPath = "/KWin";
     static constexpr const char* pluginName = "velorin";
-    static constexpr int heartbeatMs = 20000;
+    static constexpr double heartbeatSeconds = 20.0;
 
     // `scriptFile`: where the script's text is written for KWin to load.
     KWinWindowSystem(QDBusConnection bus, std::string scriptFile);
@@ -66,11 +65,11 @@ private:
     bool registered_ = false;
     std::deque<std::string> commands_;
     std::optional<QDBusMessage> poll_;
-    std::unique_ptr<QTimer> heartbeat_;
-    std::unique_ptr<QTimer> retry_;
-    static constexpr int firstRetryMs = 500;
-    static constexpr int lastRetryMs = 30000;
-    int retryMs_ = firstRetryMs;
+    Deadline heartbeat_{work_};
+    Deadline retry_{work_};
+    static constexpr double firstRetrySeconds = 0.5;
+    static constexpr double lastRetrySeconds = 30.0;
+    double retrySeconds_ = firstRetrySeconds;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
 };
 

@@ -6,39 +6,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/JsonFields.h"
+
 namespace velorin::linux_platform::sway {
 namespace {
 
 using nlohmann::json;
+namespace fields = velorin::json::fields;
 
 constexpr std::string_view magic = "i3-ipc";
 constexpr std::size_t headerSize = 14;
 
-std::optional<json> parse(std::string_view text) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
-
-std::optional<std::int64_t> integer(const json& j, const char* name) {
-    const auto it = j.find(name);
-    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<std::int64_t>();
-}
-
-std::string text(const json& j, const char* name) {
-    const auto it = j.find(name);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string text(const json& j, const char* name) { return fields::text(j, name).value_or(std::string()); }
 
 std::optional<Rect> rect(const json& j, const char* name) {
-    const auto it = j.find(name);
-    if (it == j.end() || !it->is_object()) return std::nullopt;
-    const json& r = *it;
-    for (const char* field : {"x", "y", "width", "height"}) {
-        if (!r.contains(field) || !r[field].is_number()) return std::nullopt;
-    }
-    return Rect{{r["x"].get<double>(), r["y"].get<double>()}, {r["width"].get<double>(), r["height"].get<double>()}};
+    const json* r = fields::object(j, name);
+    if (!r) return std::nullopt;
+    const auto x = fields::number(*r, "x"), y = fields::number(*r, "y");
+    const auto width = fields::number(*r, "width"), height = fields::number(*r, "height");
+    if (!x || !y || !width || !height) return std::nullopt;
+    return Rect{{*x, *y}, {*width, *height}};
 }
 
 // A container that holds an app's window: Sway gives it an app id (Wayland)
@@ -52,14 +39,14 @@ void collect(const json& node, bool scratch, Tree& tree, int depth) {
     if (depth > 64 || !node.is_object()) return;
     const std::string type = text(node, "type");
     if (type == "workspace" && text(node, "name") == "__i3_scratch") scratch = true;
-    const auto id = integer(node, "id");
+    const auto id = fields::integer(node, "id");
     if (id && (type == "con" || type == "floating_con") && isView(node)) {
         CompositorWindow w;
         w.key = std::to_string(*id);
-        w.pid = static_cast<std::int32_t>(integer(node, "pid").value_or(0));
+        w.pid = fields::processId(node, "pid").value_or(0);
         w.appId = text(node, "app_id");
-        if (w.appId.empty() && node.contains("window_properties") && node["window_properties"].is_object()) {
-            w.appId = text(node["window_properties"], "class");
+        if (const json* properties = fields::object(node, "window_properties"); w.appId.empty() && properties) {
+            w.appId = text(*properties, "class");
         }
         w.title = text(node, "name");
         w.hidden = scratch;
@@ -73,14 +60,13 @@ void collect(const json& node, bool scratch, Tree& tree, int depth) {
                 w.frame = frame;
             }
         }
-        const auto focused = node.find("focused");
-        if (focused != node.end() && focused->is_boolean() && focused->get<bool>()) tree.focused = w.key;
+        if (fields::flag(node, "focused").value_or(false)) tree.focused = w.key;
         tree.windows.push_back(std::move(w));
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
-        const auto it = node.find(children);
-        if (it == node.end() || !it->is_array()) continue;
-        for (const auto& child : *it) collect(child, scratch, tree, depth + 1);
+        if (const json* list = fields::array(node, children)) {
+            for (const auto& child : *list) collect(child, scratch, tree, depth + 1);
+        }
     }
 }
 
@@ -126,7 +112,7 @@ std::optional<Message> Reader::next() {
 }
 
 std::optional<Tree> parseTree(std::string_view payload) {
-    const auto j = parse(payload);
+    const auto j = fields::parse(payload);
     if (!j || !j->is_object() || text(*j, "type") != "root") return std::nullopt;
     Tree tree;
     collect(*j, false, tree, 0);
@@ -134,22 +120,22 @@ std::optional<Tree> parseTree(std::string_view payload) {
 }
 
 std::optional<WindowEvent> parseWindowEvent(std::string_view payload) {
-    const auto j = parse(payload);
+    const auto j = fields::parse(payload);
     if (!j || !j->is_object()) return std::nullopt;
     WindowEvent e{text(*j, "change"), {}};
-    const auto container = j->find("container");
-    if (e.change.empty() || container == j->end() || !container->is_object()) return std::nullopt;
-    const auto id = integer(*container, "id");
+    const json* container = fields::object(*j, "container");
+    if (e.change.empty() || !container) return std::nullopt;
+    const auto id = fields::integer(*container, "id");
     if (!id) return std::nullopt;
     e.key = std::to_string(*id);
     return e;
 }
 
 bool commandsSucceeded(std::string_view payload) {
-    const auto j = parse(payload);
+    const auto j = fields::parse(payload);
     if (!j || !j->is_array() || j->empty()) return false;
     for (const auto& result : *j) {
-        if (!result.is_object() || !result.contains("success") || result["success"] != true) return false;
+        if (!fields::flag(result, "success").value_or(false)) return false;
     }
     return true;
 }

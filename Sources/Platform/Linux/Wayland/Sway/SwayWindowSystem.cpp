@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include <QLocalSocket>
-#include <QTimer>
+
+#include "Platform/Linux/Logging.h"
 
 namespace velorin::linux_platform {
 namespace {
 
+// How long Sway gets to answer: a request waited for holds the event loop up
+// to this; one answered on the loop is given up after it.
 constexpr int replyMs = 1000;
+constexpr double replySeconds = replyMs / 1000.0;
+
+QString shown(std::string_view payload) { return QString::fromStdString(std::string(payload.substr(0, 400))); }
 
 std::string pixels(double v) { return std::to_string(std::lround(v)) + " px"; }
 
@@ -22,10 +28,7 @@ void discard(std::unique_ptr<QLocalSocket>& socket) {
 
 }  // namespace
 
-SwayWindowSystem::SwayWindowSystem(std::string socketPath)
-    : path_(std::move(socketPath)), replyTimer_(std::make_unique<QTimer>()) {
-    replyTimer_->setSingleShot(true);
-    QObject::connect(replyTimer_.get(), &QTimer::timeout, replyTimer_.get(), [this] { dropLater(); });
+SwayWindowSystem::SwayWindowSystem(std::string socketPath) : path_(std::move(socketPath)) {
     EventSocket::Handlers handlers;
     handlers.connected = [this] {
         reader_ = sway::Reader();
@@ -62,18 +65,28 @@ void SwayWindowSystem::readEvents(std::string_view bytes) {
         handle(*message);
         if (!events_->isOpen()) return;
     }
-    if (reader_.broken()) events_->drop();
+    if (reader_.broken()) {
+        qCDebug(logSway) << "the event socket spoke something other than Sway's IPC; connecting again";
+        events_->drop();
+    }
 }
 
 void SwayWindowSystem::handle(const sway::Message& message) {
     switch (message.type) {
         case sway::subscribe:
             // Without its events nothing would stay true: start again later.
-            if (!sway::commandsSucceeded("[" + message.payload + "]")) events_->drop();
+            if (!sway::commandsSucceeded("[" + message.payload + "]")) {
+                qCDebug(logSway) << "the subscription was refused:" << shown(message.payload);
+                events_->drop();
+            }
             return;
         case sway::getTree:
             treePending_ = false;
-            if (auto tree = sway::parseTree(message.payload)) update(std::move(tree->windows), tree->focused);
+            if (auto tree = sway::parseTree(message.payload)) {
+                update(std::move(tree->windows), tree->focused);
+            } else {
+                qCDebug(logSway) << "a tree that is not one:" << shown(message.payload);
+            }
             return;
         case sway::windowEvent: {
             const auto event = sway::parseWindowEvent(message.payload);
@@ -145,14 +158,14 @@ void SwayWindowSystem::sendNext() {
         // Queued: the socket may be the sender of the signal being handled.
         QObject::connect(socket, &QLocalSocket::disconnected, socket, dropped, Qt::QueuedConnection);
         QObject::connect(socket, &QLocalSocket::errorOccurred, socket, dropped, Qt::QueuedConnection);
-        replyTimer_->start(replyMs);  // a socket that never connects is dropped too
+        replyTimeout_.start(replySeconds, [this] { dropLater(); });  // a socket that never connects is dropped too
         socket->connectToServer(QString::fromStdString(path_));
         return;
     }
     if (later_->state() != QLocalSocket::ConnectedState) return;  // sent once connected
     awaiting_ = true;
     later_->write(QByteArray::fromStdString(sway::encode(queued_.front().type, queued_.front().payload)));
-    replyTimer_->start(replyMs);
+    replyTimeout_.start(replySeconds, [this] { dropLater(); });
 }
 
 void SwayWindowSystem::readReplies() {
@@ -164,7 +177,7 @@ void SwayWindowSystem::readReplies() {
         Replied done = std::move(queued_.front().done);
         queued_.pop_front();
         awaiting_ = false;
-        replyTimer_->stop();
+        replyTimeout_.stop();
         done(std::move(reply));
         if (!later_) return;  // what `done` did dropped the connection
     }
@@ -177,10 +190,15 @@ void SwayWindowSystem::dropLater() {
     // rest can be trusted either.
     discard(later_);
     awaiting_ = false;
-    replyTimer_->stop();
+    replyTimeout_.stop();
     std::deque<Queued> failed = std::move(queued_);
     queued_.clear();
     for (auto& q : failed) q.done(std::nullopt);
+}
+
+std::size_t SwayWindowSystem::requestsOnTheirWay() const {
+    if (!later_ || queued_.empty()) return 0;
+    return awaiting_ || later_->state() != QLocalSocket::ConnectedState ? 1 : 0;
 }
 
 bool SwayWindowSystem::runCommand(const std::string& command) {
@@ -219,7 +237,10 @@ bool SwayWindowSystem::placeWindow(const Placement& p) {
                                 " height " + pixels(f.size.height) + ", move absolute position " + pixels(f.origin.x) +
                                 " " + pixels(f.origin.y);
     return send(sway::runCommand, command, [this, serial = p.serial](std::optional<sway::Message> reply) {
-        if (!reply || !sway::commandsSucceeded(reply->payload)) refused(serial);
+        if (reply && sway::commandsSucceeded(reply->payload)) return;
+        qCDebug(logSway) << "placement" << serial
+                         << "answered:" << (reply ? shown(reply->payload) : QStringLiteral("nothing"));
+        refused(serial);
     });
 }
 

@@ -16,8 +16,6 @@
 #include "Platform/Linux/Wayland/Sway/SwayIpc.h"
 
 class QLocalSocket;
-class QObject;
-class QTimer;
 
 namespace velorin::linux_platform {
 
@@ -31,6 +29,9 @@ public:
     // tests and for focusing or hiding a window; whether Sway ran every one.
     // Placements go without waiting (see `send`).
     bool runCommand(const std::string& command);
+    // The one request sent and not yet answered, or the connection being
+    // made for the first in line; the rest wait their turn here.
+    std::size_t requestsOnTheirWay() const override;
 
 protected:
     std::optional<Rect> readFrame(const CompositorWindow& window) override;
@@ -64,7 +65,7 @@ private:
     bool awaiting_ = false;
     std::unique_ptr<QLocalSocket> later_;
     sway::Reader laterReader_;
-    std::unique_ptr<QTimer> replyTimer_;
+    Deadline replyTimeout_{work_};
     sway::Reader reader_;
     bool treePending_ = false;
     std::unique_ptr<EventSocket> events_;
