@@ -96,6 +96,7 @@ std::vector<std::string> effects(const SimPlatform& sim) {
         out.push_back("perform " + action.action + (action.result == AXError::success ? "" : " (refused)"));
     }
     for (const auto& source : sim.scripting().executedScripts()) out.push_back("script " + source);
+    for (const auto& line : sim.systemControls().performed()) out.push_back(line);
     return out;
 }
 
@@ -273,19 +274,26 @@ TEST(ActionRunner, mediaAndBrightnessKeysAreSystemDefinedEvents) {
     });
 }
 
-TEST(ActionRunner, systemCommandsPressOpenLaunchOrScript) {
-    const std::string darkMode =
-        "tell application \"System Events\" to tell appearance preferences to set dark mode to not dark mode";
+TEST(ActionRunner, systemCommandsPressOpenOrAskTheDesktop) {
+    using Command = SimSystemControls::Command;
     runCases({
-        {"lock screen",
-         plain,
-         Action::system(SystemCommand::lockScreen),
-         {"key 12 down flags 0x140000", "key 12 up flags 0x140000"},
-         ""},
-        {"lock screen needs permission",
+        {"lock screen asks the session",
          untrusted,
          Action::system(SystemCommand::lockScreen),
-         {},
+         {"system lockSession"},
+         ""},
+        {"lock screen without a session to ask presses the shortcut",
+         [](Desk& d) { d.sim.systemControls().setLockAvailable(false); },
+         Action::system(SystemCommand::lockScreen),
+         {"key 12 down flags 0x140000", "key 12 up flags 0x140000", "system lockSession unavailable"},
+         ""},
+        {"that shortcut needs permission",
+         [](Desk& d) {
+             d.sim.systemControls().setLockAvailable(false);
+             d.sim.accessibility().setTrusted(false);
+         },
+         Action::system(SystemCommand::lockScreen),
+         {"system lockSession unavailable"},
          "Velorin needs Accessibility permission for this action"},
         {"space left",
          plain,
@@ -312,40 +320,41 @@ TEST(ActionRunner, systemCommandsPressOpenLaunchOrScript) {
          Action::system(SystemCommand::showDesktop),
          {"open app /System/Applications/Mission Control.app [1]"},
          ""},
-        {"sleep display",
-         plain,
+        {"sleep display, without permission too",
+         untrusted,
          Action::system(SystemCommand::sleepDisplay),
-         {"start /usr/bin/pmset [displaysleepnow]"},
+         {"system sleepDisplay"},
          ""},
-        {"sleep display when the tool won't start",
-         [](Desk& d) { d.sim.processes().setUnstartable("/usr/bin/pmset"); },
+        {"sleep display where the desktop has no way",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::sleepDisplay, {"display sleep (none here)"}); },
          Action::system(SystemCommand::sleepDisplay),
-         {},
-         "Couldn't open /usr/bin/pmset"},
-        {"screen saver",
-         plain,
+         {"system sleepDisplay failed display sleep (none here)"},
+         "Couldn't open display sleep (none here)"},
+        {"screen saver", plain, Action::system(SystemCommand::screenSaver), {"system screenSaver"}, ""},
+        {"screen saver that fails",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::screenSaver, {"xdg-screensaver"}); },
          Action::system(SystemCommand::screenSaver),
-         {"open file:///System/Library/CoreServices/ScreenSaverEngine.app"},
-         ""},
-        {"screen saver that doesn't open is not reported",
-         [](Desk& d) { d.sim.failNext(FailurePoint::openURL); },
-         Action::system(SystemCommand::screenSaver),
-         {},
-         ""},
-        {"dark mode", plain, Action::system(SystemCommand::darkMode), {"script " + darkMode}, ""},
-        {"dark mode script that can't be made does nothing",
-         [](Desk& d) { d.sim.failNext(FailurePoint::scriptCreation); },
+         {"system screenSaver failed xdg-screensaver"},
+         "Couldn't open xdg-screensaver"},
+        {"dark mode", plain, Action::system(SystemCommand::darkMode), {"system darkMode"}, ""},
+        {"dark mode where the desktop has no switch is no success",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::darkMode, {"the light/dark setting"}); },
          Action::system(SystemCommand::darkMode),
-         {},
-         ""},
-        {"dark mode refused by System Events",
-         [darkMode](Desk& d) {
-             d.sim.scripting().setBehaviour(darkMode, {true, "Not authorised"});
-         },
-         Action::system(SystemCommand::darkMode),
-         {"script " + darkMode},
-         "Couldn't open System Events (allow Velorin under Privacy & Security \u203A Automation)"},
+         {"system darkMode failed the light/dark setting"},
+         "Couldn't open the light/dark setting"},
     });
+}
+
+// A command the desktop carries out after the run returned tells of its failure then, once.
+TEST(ActionRunner, aSystemCommandThatFailsLaterIsToldOnce) {
+    SimPlatform sim;
+    sim.systemControls().setBehaviour(SimSystemControls::Command::darkMode, {"plasma-apply-colorscheme", true});
+    std::vector<std::string> told;
+    ActionRunner().run(Action::system(SystemCommand::darkMode),
+                       [&](const ActionError& e) { told.push_back(e.description()); });
+    EXPECT_TRUE(told.empty());
+    sim.runUntilIdle();
+    EXPECT_EQ(told, std::vector<std::string>{"Couldn't open plasma-apply-colorscheme"});
 }
 
 TEST(ActionRunner, appsOpenToggleOrAreMissing) {
