@@ -3,7 +3,11 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
+#include "Actions/KeyNames.h"
 #include "Platform/Linux/DesktopEffects.h"
+#include "Platform/Linux/Keys/KeyRules.h"
 #include "Platform/Linux/LinuxPlatform.h"
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
@@ -43,6 +47,26 @@ velorin::WindowEffects desktopEffects() {
     return effects;
 }
 
+// Keys are shown as the Linux key rules press them on the desktop found.
+void installDesktopKeys() {
+    namespace lp = velorin::linux_platform;
+    using M = velorin::KeyCombo::Modifiers;
+    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+    const lp::DesktopKind desktop = lp::desktopKind(current ? current : "");
+    velorin::DesktopKeys keys;
+    keys.systemShortcut = [desktop](const velorin::KeyCombo& combo) -> std::optional<std::vector<std::string>> {
+        std::uint64_t flags = 0;
+        if (combo.modifiers.contains(M::command)) flags |= velorin::event_flags::command;
+        if (combo.modifiers.contains(M::control)) flags |= velorin::event_flags::control;
+        if (combo.modifiers.contains(M::option)) flags |= velorin::event_flags::alternate;
+        if (combo.modifiers.contains(M::shift)) flags |= velorin::event_flags::shift;
+        if (auto shortcut = lp::desktopShortcut(combo.keyCode, flags, desktop)) return lp::keyCapNames(*shortcut);
+        return std::nullopt;
+    };
+    keys.isTerminal = [](const std::string& app) { return lp::keyStyle(app) == lp::KeyStyle::terminal; };
+    velorin::installDesktopKeys(std::move(keys));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +78,7 @@ int main(int argc, char** argv) {
     velorin::SingleInstance instance("velorin");
     if (instance.handOverToRunningInstance()) return 0;
 
+    installDesktopKeys();
     velorin::platform::ScopedPlatform platform(velorin::linux_platform::makeLinuxPlatform());
     velorin::VelorinApp app(
         [](velorin::AppModel& model, QWidget* parent) -> QWidget* {

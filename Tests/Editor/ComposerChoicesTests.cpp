@@ -100,7 +100,7 @@ TEST_F(ActionComposerTest, menuPanel_showsThePathAsCrumbs_withTheCommandsKeys) {
     auto* caps = part<Keycaps>("composer.keycaps");
     ASSERT_NE(caps, nullptr);
     EXPECT_TRUE(caps->isSmall());
-    EXPECT_EQ(caps->parts(), (std::vector<std::string>{"\u2318", "E"}));
+    EXPECT_EQ(caps->parts(), (std::vector<std::string>{"Ctrl", "E"}));
     auto* choose = part<PillButton>("composer.menuChoose");
     EXPECT_EQ(choose->text(), "Choose Another\u2026");
     EXPECT_FALSE(choose->isPrimary());
@@ -119,9 +119,9 @@ TEST_F(ActionComposerTest, menuPanel_writesTheKeyAsTheCombinationReads) {
         std::vector<std::string> caps;
     };
     const Case cases[] = {
-        {KeyCombo(24, {M::shift, M::command}), {"\u21E7", "\u2318", "="}},
-        {KeyCombo(24, M::command), {"\u2318", "="}},
-        {KeyCombo::screenshot, {"\u21E7", "\u2318", "4"}},
+        {KeyCombo(24, {M::shift, M::command}), {"Ctrl", "Shift", "="}},
+        {KeyCombo(24, M::command), {"Ctrl", "="}},
+        {KeyCombo::screenshot, {"Ctrl", "Shift", "4"}},
     };
     for (const auto& c : cases) {
         const MenuCommand command({"View", "Zoom"}, c.key);
@@ -246,7 +246,7 @@ protected:
 
 TEST_F(KeysPanelTest, showsTheCombinationAsCaps_andThePresetThatIsIt) {
     open(Action::keystroke(KeyCombo::missionControl));
-    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"\u2303", "\u2191"}));
+    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"Ctrl", "\u2191"}));
     EXPECT_FALSE(caps()->isSmall());
     EXPECT_EQ(titles(), (std::vector<QString>{"Mission Control", "App windows", "Spotlight", "Screenshot"}));
     EXPECT_EQ(onTiles(), std::vector<QString>{"Mission Control"});
@@ -257,7 +257,7 @@ TEST_F(KeysPanelTest, showsTheCombinationAsCaps_andThePresetThatIsIt) {
     // Any other combination leaves every preset off.
     composer->setAction(Action::keystroke(KeyCombo(8, M::command)));
     EXPECT_TRUE(onTiles().empty());
-    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"\u2318", "C"}));
+    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"Ctrl", "C"}));
 }
 
 TEST_F(KeysPanelTest, recordingFromKeyEvents_writesTheMacFormThenCallsChosen) {
@@ -271,10 +271,10 @@ TEST_F(KeysPanelTest, recordingFromKeyEvents_writesTheMacFormThenCallsChosen) {
         {Qt::Key_K,
          Qt::ControlModifier | Qt::ShiftModifier,
          KeyCombo(40, {M::command, M::shift}),
-         {"\u21E7", "\u2318", "K"}},
+         {"Ctrl", "Shift", "K"}},
         {Qt::Key_F5, {}, KeyCombo(96, {}), {"F5"}},
-        {Qt::Key_Escape, Qt::AltModifier, KeyCombo(53, M::option), {"\u2325", "\u238B"}},
-        {Qt::Key_Return, {}, KeyCombo(36, {}), {"\u21A9"}},
+        {Qt::Key_Escape, Qt::AltModifier, KeyCombo(53, M::option), {"Alt", "Esc"}},
+        {Qt::Key_Return, {}, KeyCombo(36, {}), {"Enter"}},
     };
     for (const auto& c : cases) {
         open(Action::keystroke(KeyCombo::spotlight));
@@ -322,7 +322,7 @@ TEST(Keycaps, smallCapsAreAtLeast18Tall_3Apart) {
     testing::qtApp();
     sim::SimPlatform sim;
     Keycaps caps(KeyCombo(120, {M::option, M::function}), true);
-    EXPECT_EQ(caps.parts(), (std::vector<std::string>{"\u2325", "fn F2"}));
+    EXPECT_EQ(caps.parts(), (std::vector<std::string>{"Alt", "F2"}));
     const auto rects = caps.capRects();
     ASSERT_EQ(rects.size(), 2u);
     for (const auto& r : rects) {

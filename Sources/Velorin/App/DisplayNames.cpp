@@ -3,6 +3,7 @@
 #include <array>
 #include <type_traits>
 
+#include "Actions/KeyNames.h"
 #include "Actions/OpenTarget.h"
 #include "Platform/FileManager.h"
 #include "Platform/Platform.h"
@@ -65,7 +66,7 @@ std::string displayName(const Action& action) {
             if constexpr (std::is_same_v<T, Action::OpenApp>) {
                 return std::string(a.toggle ? "Toggle " : "Open ") + AppInfo::name(a.bundleID);
             } else if constexpr (std::is_same_v<T, Action::Keystroke>) {
-                return "Press " + a.combo.description();
+                return "Press " + keyText(a.combo);
             } else if constexpr (std::is_same_v<T, Action::Window>) {
                 return std::string(displayName(a.command));
             } else if constexpr (std::is_same_v<T, Action::Media>) {

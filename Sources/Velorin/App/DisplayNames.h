@@ -13,7 +13,7 @@ namespace velorin {
 
 // "3-finger double tap", "2-finger hold", "Corner tap: bottom right".
 std::string displayName(const Gesture& gesture);
-// "Open Safari", "Press ⌘C", "Window → left half", ...; an app is named by AppInfo.
+// "Open Safari", "Press Ctrl+C", "Window → left half", ...; an app is named by AppInfo.
 std::string displayName(const Action& action);
 std::string_view displayName(MediaKey key);
 std::string_view displayName(SystemCommand command);
