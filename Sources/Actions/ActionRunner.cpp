@@ -11,6 +11,7 @@
 #include "Actions/Unicode.h"
 #include "Actions/WindowLayout.h"
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 
 namespace velorin {
 namespace {
@@ -143,8 +144,9 @@ void setAttribute(AXElement window, const char* attribute, const std::optional<A
     }
 }
 
+// Window commands go through the window manager or compositor, which needs no
+// input access.
 void moveWindow(WindowCommand command, const ActionRunner::LateFailure& failedLater) {
-    requireAccessibility();
     Accessibility& ax = desktop().accessibility();
     const auto front = desktop().workspace().frontmostApplication();
     if (!front) throw ActionError::noFocusedWindow();

@@ -213,16 +213,15 @@ TEST_F(ShortcutPanelTest, listsTheToolsNamesSortedWithoutRegardToCase_andATapPic
     EXPECT_EQ(titles().size(), 4u);
 }
 
-TEST_F(ShortcutPanelTest, withoutTheTool_saysThereAreNoShortcuts_andOffersTheApp) {
+TEST_F(ShortcutPanelTest, withoutTheTool_saysLinuxHasNone_andOpensNothing) {
     sim.processes().setUnstartable("/usr/bin/shortcuts");
     open(Action::shortcut(""));
     waitForList();
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(text("composer.shortcutsMessage"),
-              "You don't have any shortcuts yet. Make one in the Shortcuts app and it shows up here.");
-    part<QAbstractButton>("composer.openShortcuts")->click();
-    ASSERT_EQ(sim.workspace().openedApplications().size(), 1u);
-    EXPECT_EQ(sim.workspace().openedApplications()[0].path, "/System/Applications/Shortcuts.app");
+              "There is no Shortcuts tool on Linux, so there are no shortcuts to run here.");
+    EXPECT_TRUE(composer->panel()->findChildren<QAbstractButton*>("composer.openShortcuts").isEmpty());
+    EXPECT_TRUE(sim.workspace().openedApplications().empty());
 }
 
 TEST_F(ShortcutPanelTest, aListThatArrivesAfterTheComposerIsGone_isDropped) {

@@ -134,12 +134,12 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
     EXPECT_EQ(permission.title, "Allow Velorin to read menus");
     EXPECT_EQ(permission.steps,
               (std::vector<std::string>{
-                  "Click Open System Settings below.",
-                  "In Privacy & Security \u203A Accessibility, turn Velorin on. If it's not in the list, click +, "
-                  "choose Velorin in Applications and turn it on.",
+                  "Click Show the Steps below.",
+                  "Run the commands it gives in a terminal, so Velorin can read the touchpad and type keys. You "
+                  "don't need to log out.",
                   "Come back here. The menus appear by themselves."}));
     EXPECT_TRUE(permission.numbersSteps());
-    EXPECT_EQ(permission.button, (GuidanceButton{"Open System Settings", true, GuidanceAction::openSystemSettings}));
+    EXPECT_EQ(permission.button, (GuidanceButton{"Show the Steps", true, GuidanceAction::openSystemSettings}));
 
     const auto unread = MenuPickerGuidance::screen(MenuPickerBody::unread, "Safari", false);
     EXPECT_EQ(unread.symbol, "menubar.rectangle");

@@ -54,7 +54,8 @@ const ComposerKindTexts& ComposerRules::texts(ComposerKind kind) {
         {"Media", "playpause.fill", "Media", "Controls what's playing."},
         {"Mac", "macbook", "Mac controls", "Locks, shows the desktop, switches Spaces and more."},
         {"Website", "link", "Website or file", "Opens a link, a page in an app, a file or a folder."},
-        {"Shortcut", "square.2.layers.3d.fill", "Run a Shortcut", "Runs anything you built in the Shortcuts app."},
+        {"Shortcut", "square.2.layers.3d.fill", "Run a Shortcut",
+         "Runs a shortcut. There is no Shortcuts tool on Linux."},
     }};
     return table[static_cast<std::size_t>(kind)];
 }
