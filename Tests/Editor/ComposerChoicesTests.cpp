@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 #include <QListView>
 #include <QPushButton>
 
@@ -8,6 +12,7 @@
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Editor/Composer/KeyListenButton.h"
 #include "Velorin/Editor/Composer/Keycaps.h"
@@ -408,6 +413,29 @@ TEST_F(AppPanelTest, runningAppsComeFirstWithADot_thenTheInstalledOnes_neverThis
                                           {"com.apple.Safari", true, false}}));
     EXPECT_FALSE(part<LiquidSwitch>("composer.hideSwitch")->isOn());
     EXPECT_EQ(part<ThemedText>("composer.noMatch"), nullptr);
+}
+
+// "Other…" and "Add App…" choose from the installed apps by name, never by file.
+TEST_F(AppPanelTest, theAppChooser_listsNamesRunningFirstAndMarked_searches_andNeverThisApp) {
+    AppChooser chooser(true);
+    const QStringList rows = chooser.rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().startsWith("Notes")) << rows.join(" | ").toStdString();
+    EXPECT_TRUE(rows.front().endsWith("running"));
+    EXPECT_TRUE(rows.contains("Safari"));
+    for (const QString& r : rows) {
+        EXPECT_FALSE(r.contains("Velorin")) << r.toStdString();
+        EXPECT_FALSE(r.contains(".app") || r.contains(".desktop")) << r.toStdString();
+    }
+    chooser.searchField()->setText("saf");
+    EXPECT_EQ(chooser.rows(), QStringList{"Safari"});
+
+    std::vector<std::string> chosen;
+    QObject::connect(&chooser, &AppChooser::chosen, [&](const std::vector<std::string>& ids) { chosen = ids; });
+    EXPECT_FALSE(chooser.acceptButton()->isEnabled());
+    chooser.list()->item(0)->setSelected(true);
+    chooser.acceptButton()->click();
+    EXPECT_EQ(chosen, std::vector<std::string>{"com.apple.Safari"});
 }
 
 TEST_F(AppPanelTest, aNewAppAction_hasNoCellOn_andTheSwitchOn) {
