@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "Actions/MenuScanner.h"
