@@ -162,7 +162,7 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
 
     const auto notInstalled = MenuPickerGuidance::screen(MenuPickerBody::notInstalled, "the app", false);
     EXPECT_EQ(notInstalled.symbol, "arrow.down.app");
-    EXPECT_EQ(notInstalled.title, "the app isn't on this Mac");
+    EXPECT_EQ(notInstalled.title, "the app isn't on this computer");
     EXPECT_EQ(notInstalled.steps,
               (std::vector<std::string>{
                   "Velorin reads commands from an app's menus, so the app needs to be installed and open.",
