@@ -135,8 +135,7 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
     EXPECT_EQ(permission.steps,
               (std::vector<std::string>{
                   "Click Show the Steps below.",
-                  "Run the commands it gives in a terminal, so Velorin can read the touchpad and type keys. You "
-                  "don't need to log out.",
+                  "Run the commands it gives in a terminal, so Velorin can read the touchpad and type keys.",
                   "Come back here. The menus appear by themselves."}));
     EXPECT_TRUE(permission.numbersSteps());
     EXPECT_EQ(permission.button, (GuidanceButton{"Show the Steps", true, GuidanceAction::openSystemSettings}));

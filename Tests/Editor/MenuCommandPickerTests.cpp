@@ -186,7 +186,7 @@ TEST_F(MenuCommandPickerTest, guidance_noPermission) {
     EXPECT_EQ(guidanceTitle(), "Allow Velorin to read menus");
     EXPECT_EQ(steps(), (QStringList{"Click Show the Steps below.",
                                     "Run the commands it gives in a terminal, so Velorin can read the touchpad and "
-                                    "type keys. You don't need to log out.",
+                                    "type keys.",
                                     "Come back here. The menus appear by themselves."}));
     // The header still shows the chosen app.
     EXPECT_EQ(title(), "Writer's menus");

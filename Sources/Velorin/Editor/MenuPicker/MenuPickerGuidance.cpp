@@ -20,7 +20,7 @@ GuidanceScreen MenuPickerGuidance::screen(MenuPickerBody body, const std::string
                     "Allow Velorin to read menus",
                     {"Click " + steps + " below.",
                      "Run the commands it gives in " + places::name(places::Place::terminal) +
-                         ", so Velorin can read the touchpad and type keys. You don't need to log out.",
+                         ", so Velorin can read the touchpad and type keys.",
                      "Come back here. The menus appear by themselves."},
                     GuidanceButton{steps, true, GuidanceAction::openSystemSettings}};
         case MenuPickerBody::unread:
