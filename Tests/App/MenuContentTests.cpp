@@ -19,7 +19,7 @@ Engine::Fired record(Gesture gesture, std::optional<Action> action, std::optiona
 
 TEST(MenuRows, perEngineState) {
     const std::string enabled = "Velorin Enabled";
-    const std::string grant = "\u26A0\uFE0F Grant Accessibility\u2026";
+    const std::string grant = "\u26A0\uFE0F Grant Input Access\u2026";
     const std::string taps = "Show Taps on Screen";
     const std::string packs = "Shortcut Packs\u2026";
     const std::string settings = "Settings\u2026";
@@ -95,7 +95,7 @@ TEST(MenuRows, kindsKeysAndChecks) {
     using K = MenuRow::Kind;
     const std::vector<MenuRow> expected = {
         {K::toggle, "Velorin Enabled", false, 'E', MenuEffect::toggleEnabled},
-        {K::button, "\u26A0\uFE0F Grant Accessibility\u2026", false, 0, MenuEffect::grantAccessibility},
+        {K::button, "\u26A0\uFE0F Grant Input Access\u2026", false, 0, MenuEffect::grantAccessibility},
         {K::text, "Trackpad unavailable: x", false, 0, MenuEffect::none},
         {K::toggle, "Show Taps on Screen", true, 0, MenuEffect::toggleShowTaps},
         {K::separator, "", false, 0, MenuEffect::none},

@@ -20,7 +20,7 @@ std::vector<MenuRow> MenuContent::rows(const MenuState& state) {
     rows.push_back({Kind::toggle, "Velorin Enabled", state.isEnabled, 'E', MenuEffect::toggleEnabled});
     if (!state.accessibilityTrusted) {
         rows.push_back(
-            {Kind::button, "\u26A0\uFE0F Grant Accessibility\u2026", false, 0, MenuEffect::grantAccessibility});
+            {Kind::button, "\u26A0\uFE0F Grant Input Access\u2026", false, 0, MenuEffect::grantAccessibility});
     }
     if (state.startError) {
         rows.push_back({Kind::text, "Trackpad unavailable: " + *state.startError, false, 0, MenuEffect::none});
