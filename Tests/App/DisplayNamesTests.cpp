@@ -73,6 +73,9 @@ TEST_F(ActionNames, everyKind_readsAsItsText) {
         {"shortcut without a name", Action::shortcut(""), "Run a shortcut"},
     };
     for (const auto& c : cases) EXPECT_EQ(displayName(c.action), c.text) << c.name;
+    // In a terminal command is Ctrl+Shift; control stays Ctrl.
+    EXPECT_EQ(displayName(Action::keystroke(KeyCombo(17, M::command)), KeyTarget::terminal), "Press Ctrl+Shift+T");
+    EXPECT_EQ(displayName(Action::keystroke(KeyCombo(8, M::control)), KeyTarget::terminal), "Press Ctrl+C");
 }
 
 TEST_F(ActionNames, windowMediaAndSystem_useTheirTables) {
