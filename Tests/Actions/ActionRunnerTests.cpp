@@ -420,9 +420,12 @@ TEST(ActionRunner, windowsMoveToTheirLayout) {
          Action::window(WindowCommand::center),
          {},
          ""},
-        // The window manager moves windows; no input access is needed.
+        // The window manager moves windows: the input access test says no
+        // and the window moves all the same.
         {"without input access",
-         untrusted,
+         [](Desk& d) {
+             d.sim.accessibility().answerTrustTests({false, false, false, false});
+         },
          Action::window(WindowCommand::leftHalf),
          {"set AXSize 720 x 875", "set AXPosition (0, 25)", "set AXSize 720 x 875"},
          ""},
