@@ -1,5 +1,7 @@
 #include "Actions/ActionError.h"
 
+#include "Support/Places.h"
+
 namespace velorin {
 namespace {
 
@@ -12,7 +14,7 @@ std::string message(ActionError::Kind kind, const std::string& text) {
         case ActionError::Kind::cannotOpen:
             return "Couldn't open " + text;
         case ActionError::Kind::needsAccessibility:
-            return "Velorin needs Accessibility permission for this action";
+            return "Velorin needs " + places::name(places::Place::inputAccess) + " for this action";
         case ActionError::Kind::noFocusedWindow:
             return "No focused window";
         case ActionError::Kind::cannotMoveWindow:

@@ -9,9 +9,9 @@
 #include "Actions/OpenTarget.h"
 #include "Actions/Permissions.h"
 #include "Actions/Unicode.h"
-#include "Actions/Url.h"
 #include "Actions/WindowLayout.h"
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 
 namespace velorin {
 namespace {
@@ -29,12 +29,7 @@ constexpr std::uint32_t keyPressWord = 0xA00;
 constexpr std::uint32_t keyReleaseWord = 0xB00;
 
 constexpr const char* missionControlApp = "/System/Applications/Mission Control.app";
-constexpr const char* screenSaverApp = "/System/Library/CoreServices/ScreenSaverEngine.app";
-constexpr const char* powerTool = "/usr/bin/pmset";
 constexpr const char* shortcutsTool = "/usr/bin/shortcuts";
-constexpr const char* darkModeScript =
-    "tell application \"System Events\" to tell appearance preferences to set dark mode to not dark mode";
-constexpr const char* darkModeFailure = "System Events (allow Velorin under Privacy & Security \u203A Automation)";
 
 Platform& desktop() { return platform::current(); }
 
@@ -149,8 +144,9 @@ void setAttribute(AXElement window, const char* attribute, const std::optional<A
     }
 }
 
+// Window commands go through the window manager or compositor, which needs no
+// input access.
 void moveWindow(WindowCommand command, const ActionRunner::LateFailure& failedLater) {
-    requireAccessibility();
     Accessibility& ax = desktop().accessibility();
     const auto front = desktop().workspace().frontmostApplication();
     if (!front) throw ActionError::noFocusedWindow();
@@ -205,9 +201,19 @@ void pressMenu(const MenuCommand& command) {
     throw ActionError::needsAccessibility();
 }
 
-void runSystem(SystemCommand command) {
+// A system command the desktop carries out itself; its failures read "Couldn't open …".
+void runDesktopCommand(std::optional<std::string> (SystemControls::*command)(SystemControls::LateFailure),
+                       const ActionRunner::LateFailure& failedLater) {
+    SystemControls::LateFailure later;
+    if (failedLater) later = [failedLater](const std::string& what) { failedLater(ActionError::cannotOpen(what)); };
+    if (auto failure = (desktop().systemControls().*command)(std::move(later))) throw ActionError::cannotOpen(*failure);
+}
+
+void runSystem(SystemCommand command, const ActionRunner::LateFailure& failedLater) {
     switch (command) {
         case SystemCommand::lockScreen:
+            // The session's manager hands the lock to the desktop's locker; without one, its shortcut.
+            if (desktop().systemControls().lockSession()) return;
             return press(KeyCombo(12, {M::control, M::command}));
         case SystemCommand::showDesktop: {
             OpenConfiguration configuration;
@@ -224,16 +230,11 @@ void runSystem(SystemCommand command) {
         case SystemCommand::spaceRight:
             return press(KeyCombo(124, M::control));
         case SystemCommand::sleepDisplay:
-            return launch(powerTool, {"displaysleepnow"});
+            return runDesktopCommand(&SystemControls::sleepDisplay, failedLater);
         case SystemCommand::screenSaver:
-            if (const auto url = Url::fileUrl(screenSaverApp)) (void)desktop().workspace().open(url->text());
-            return;
-        case SystemCommand::darkMode: {
-            const auto script = desktop().scripting().makeScript(darkModeScript);
-            if (!script) return;
-            if (script->execute()) throw ActionError::cannotOpen(darkModeFailure);
-            return;
-        }
+            return runDesktopCommand(&SystemControls::startScreenSaver, failedLater);
+        case SystemCommand::darkMode:
+            return runDesktopCommand(&SystemControls::toggleDarkMode, failedLater);
         case SystemCommand::brightnessUp:
             return postSystemKey(brightnessUpKeyType);
         case SystemCommand::brightnessDown:
@@ -273,7 +274,7 @@ void ActionRunner::run(const Action& action, const LateFailure& failedLater) con
         case Action::Kind::menuItem:
             return pressMenu(action.as<Action::MenuItem>()->command);
         case Action::Kind::system:
-            return runSystem(action.as<Action::System>()->command);
+            return runSystem(action.as<Action::System>()->command, failedLater);
         case Action::Kind::open:
             return open(action.as<Action::Open>()->url, failedLater);
         case Action::Kind::shortcut:

@@ -1,7 +1,8 @@
 #pragma once
 // Runs one action on the desktop: key presses, menu presses and window moves through
 // the Accessibility interface, media and brightness keys as system-defined events,
-// apps, links and files through the workspace, a few system tools and one script.
+// apps, links and files through the workspace, the desktop's own system commands
+// (light/dark, display sleep, lock, screen saver) and the shortcuts tool.
 // It keeps nothing between actions. It never waits for the mouse buttons: whoever
 // fires a keystroke, window or menu action waits for `mouseButtonDown` to clear.
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace velorin {
@@ -45,17 +46,23 @@ std::int64_t ConfigStore::now() const { return clock_ ? clock_() : systemSeconds
 
 AppConfig ConfigStore::load() {
     guarded_.reset();
+    unread_.reset();
     auto read = configfiles::readWhole(url_);
     if (!read.bytes) {
         // Something is there but could not be read (a folder, no permission): keep it from the next save.
-        if (read.error != ENOENT) guarded_ = configfiles::identityOf(url_);
+        if (read.error != ENOENT) {
+            guarded_ = configfiles::identityOf(url_);
+            unread_ = UnreadFile{url_, false, std::generic_category().message(read.error)};
+        }
         return AppConfig::starter();
     }
     try {
         return AppConfig::decode(*read.bytes);
-    } catch (const ConfigDecodeError&) {
+    } catch (const ConfigDecodeError& error) {
         const auto identity = configfiles::identityOf(url_);
-        if (!configfiles::moveAside(url_, now())) guarded_ = identity;
+        const auto aside = configfiles::moveAside(url_, now());
+        if (!aside) guarded_ = identity;
+        unread_ = UnreadFile{aside.value_or(url_), aside.has_value(), error.description()};
         return AppConfig::starter();
     }
 }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "Config/AppConfig.h"
 #include "Config/ConfigFiles.h"
@@ -39,6 +40,15 @@ public:
     const std::filesystem::path& url() const { return url_; }
 
     AppConfig load();
+    // What the last load found at the path and could not use: absent when it
+    // read the file, or found none.
+    struct UnreadFile {
+        std::filesystem::path keptAt;  // the moved-aside file, or the path itself when it stayed there
+        bool movedAside = false;
+        std::string reason;  // the decoder's, with where in the document; or why it could not be read
+        bool operator==(const UnreadFile&) const = default;
+    };
+    const std::optional<UnreadFile>& unreadFile() const { return unread_; }
     // Throws ConfigStoreError; the old file is untouched when it does.
     void save(const AppConfig& config);
 
@@ -50,6 +60,7 @@ private:
     Clock clock_;
     // The file at `url_` that loading could not use and could not move aside.
     std::optional<configfiles::FileIdentity> guarded_;
+    std::optional<UnreadFile> unread_;
 };
 
 }  // namespace velorin

@@ -26,6 +26,7 @@ Platform::Platform(Services services) : services_(std::move(services)) {
     require(services_.screens, "screens");
     require(services_.processes, "processes");
     require(services_.scripting, "scripting");
+    require(services_.systemControls, "system controls");
     require(services_.defaults, "defaults");
     require(services_.loginItems, "login items");
     require(services_.bundle, "bundle");

@@ -16,6 +16,7 @@
 #include "Platform/Processes.h"
 #include "Platform/Screens.h"
 #include "Platform/Scripting.h"
+#include "Platform/SystemControls.h"
 #include "Platform/Workspace.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ public:
         std::unique_ptr<Screens> screens;
         std::unique_ptr<Processes> processes;
         std::unique_ptr<Scripting> scripting;
+        std::unique_ptr<SystemControls> systemControls;
         std::unique_ptr<Defaults> defaults;
         std::unique_ptr<LoginItems> loginItems;
         std::unique_ptr<Bundle> bundle;
@@ -54,6 +56,7 @@ public:
     Screens& screens() const { return *services_.screens; }
     Processes& processes() const { return *services_.processes; }
     Scripting& scripting() const { return *services_.scripting; }
+    SystemControls& systemControls() const { return *services_.systemControls; }
     Defaults& defaults() const { return *services_.defaults; }
     LoginItems& loginItems() const { return *services_.loginItems; }
     Bundle& bundle() const { return *services_.bundle; }

@@ -96,6 +96,7 @@ std::vector<std::string> effects(const SimPlatform& sim) {
         out.push_back("perform " + action.action + (action.result == AXError::success ? "" : " (refused)"));
     }
     for (const auto& source : sim.scripting().executedScripts()) out.push_back("script " + source);
+    for (const auto& line : sim.systemControls().performed()) out.push_back(line);
     return out;
 }
 
@@ -209,7 +210,7 @@ TEST(ActionRunner, keystrokesPostTheirEventsOrFail) {
          untrusted,
          Action::keystroke({8, M::command}),
          {},
-         "Velorin needs Accessibility permission for this action"},
+         "Velorin needs input access for this action"},
         {"without an event source the events are still posted",
          [](Desk& d) { d.sim.failNext(FailurePoint::eventSource); },
          Action::keystroke({8, M::command}),
@@ -255,11 +256,7 @@ TEST(ActionRunner, mediaAndBrightnessKeysAreSystemDefinedEvents) {
          Action::system(SystemCommand::brightnessDown),
          {"system data1 0x30A00 flags 0xA00", "system data1 0x30B00 flags 0xB00"},
          ""},
-        {"no permission",
-         untrusted,
-         Action::media(MediaKey::next),
-         {},
-         "Velorin needs Accessibility permission for this action"},
+        {"no permission", untrusted, Action::media(MediaKey::next), {}, "Velorin needs input access for this action"},
         {"the release can't be made after the press was posted",
          [](Desk& d) { d.sim.failNext(FailurePoint::systemDefinedEvent, 1); },
          Action::media(MediaKey::next),
@@ -273,20 +270,27 @@ TEST(ActionRunner, mediaAndBrightnessKeysAreSystemDefinedEvents) {
     });
 }
 
-TEST(ActionRunner, systemCommandsPressOpenLaunchOrScript) {
-    const std::string darkMode =
-        "tell application \"System Events\" to tell appearance preferences to set dark mode to not dark mode";
+TEST(ActionRunner, systemCommandsPressOpenOrAskTheDesktop) {
+    using Command = SimSystemControls::Command;
     runCases({
-        {"lock screen",
-         plain,
-         Action::system(SystemCommand::lockScreen),
-         {"key 12 down flags 0x140000", "key 12 up flags 0x140000"},
-         ""},
-        {"lock screen needs permission",
+        {"lock screen asks the session",
          untrusted,
          Action::system(SystemCommand::lockScreen),
-         {},
-         "Velorin needs Accessibility permission for this action"},
+         {"system lockSession"},
+         ""},
+        {"lock screen without a session to ask presses the shortcut",
+         [](Desk& d) { d.sim.systemControls().setLockAvailable(false); },
+         Action::system(SystemCommand::lockScreen),
+         {"key 12 down flags 0x140000", "key 12 up flags 0x140000", "system lockSession unavailable"},
+         ""},
+        {"that shortcut needs permission",
+         [](Desk& d) {
+             d.sim.systemControls().setLockAvailable(false);
+             d.sim.accessibility().setTrusted(false);
+         },
+         Action::system(SystemCommand::lockScreen),
+         {"system lockSession unavailable"},
+         "Velorin needs input access for this action"},
         {"space left",
          plain,
          Action::system(SystemCommand::spaceLeft),
@@ -312,40 +316,41 @@ TEST(ActionRunner, systemCommandsPressOpenLaunchOrScript) {
          Action::system(SystemCommand::showDesktop),
          {"open app /System/Applications/Mission Control.app [1]"},
          ""},
-        {"sleep display",
-         plain,
+        {"sleep display, without permission too",
+         untrusted,
          Action::system(SystemCommand::sleepDisplay),
-         {"start /usr/bin/pmset [displaysleepnow]"},
+         {"system sleepDisplay"},
          ""},
-        {"sleep display when the tool won't start",
-         [](Desk& d) { d.sim.processes().setUnstartable("/usr/bin/pmset"); },
+        {"sleep display where the desktop has no way",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::sleepDisplay, {"display sleep (none here)"}); },
          Action::system(SystemCommand::sleepDisplay),
-         {},
-         "Couldn't open /usr/bin/pmset"},
-        {"screen saver",
-         plain,
+         {"system sleepDisplay failed display sleep (none here)"},
+         "Couldn't open display sleep (none here)"},
+        {"screen saver", plain, Action::system(SystemCommand::screenSaver), {"system screenSaver"}, ""},
+        {"screen saver that fails",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::screenSaver, {"xdg-screensaver"}); },
          Action::system(SystemCommand::screenSaver),
-         {"open file:///System/Library/CoreServices/ScreenSaverEngine.app"},
-         ""},
-        {"screen saver that doesn't open is not reported",
-         [](Desk& d) { d.sim.failNext(FailurePoint::openURL); },
-         Action::system(SystemCommand::screenSaver),
-         {},
-         ""},
-        {"dark mode", plain, Action::system(SystemCommand::darkMode), {"script " + darkMode}, ""},
-        {"dark mode script that can't be made does nothing",
-         [](Desk& d) { d.sim.failNext(FailurePoint::scriptCreation); },
+         {"system screenSaver failed xdg-screensaver"},
+         "Couldn't open xdg-screensaver"},
+        {"dark mode", plain, Action::system(SystemCommand::darkMode), {"system darkMode"}, ""},
+        {"dark mode where the desktop has no switch is no success",
+         [](Desk& d) { d.sim.systemControls().setBehaviour(Command::darkMode, {"the light/dark setting"}); },
          Action::system(SystemCommand::darkMode),
-         {},
-         ""},
-        {"dark mode refused by System Events",
-         [darkMode](Desk& d) {
-             d.sim.scripting().setBehaviour(darkMode, {true, "Not authorised"});
-         },
-         Action::system(SystemCommand::darkMode),
-         {"script " + darkMode},
-         "Couldn't open System Events (allow Velorin under Privacy & Security \u203A Automation)"},
+         {"system darkMode failed the light/dark setting"},
+         "Couldn't open the light/dark setting"},
     });
+}
+
+// A command the desktop carries out after the run returned tells of its failure then, once.
+TEST(ActionRunner, aSystemCommandThatFailsLaterIsToldOnce) {
+    SimPlatform sim;
+    sim.systemControls().setBehaviour(SimSystemControls::Command::darkMode, {"plasma-apply-colorscheme", true});
+    std::vector<std::string> told;
+    ActionRunner().run(Action::system(SystemCommand::darkMode),
+                       [&](const ActionError& e) { told.push_back(e.description()); });
+    EXPECT_TRUE(told.empty());
+    sim.runUntilIdle();
+    EXPECT_EQ(told, std::vector<std::string>{"Couldn't open plasma-apply-colorscheme"});
 }
 
 TEST(ActionRunner, appsOpenToggleOrAreMissing) {
@@ -415,11 +420,15 @@ TEST(ActionRunner, windowsMoveToTheirLayout) {
          Action::window(WindowCommand::center),
          {},
          ""},
-        {"no permission",
-         untrusted,
+        // The window manager moves windows: the input access test says no
+        // and the window moves all the same.
+        {"without input access",
+         [](Desk& d) {
+             d.sim.accessibility().answerTrustTests({false, false, false, false});
+         },
          Action::window(WindowCommand::leftHalf),
-         {},
-         "Velorin needs Accessibility permission for this action"},
+         {"set AXSize 720 x 875", "set AXPosition (0, 25)", "set AXSize 720 x 875"},
+         ""},
         {"no front app",
          [](Desk& d) { d.sim.workspace().setFrontApp(std::nullopt, false); },
          Action::window(WindowCommand::leftHalf),
@@ -541,12 +550,12 @@ TEST(ActionRunner, menuCommandsPressTheItemOrFallBackToTheKey) {
          untrusted,
          Action::menuItem(missingWithKey),
          {},
-         "Velorin needs Accessibility permission for this action"},
+         "Velorin needs input access for this action"},
         {"no permission, without a key",
          untrusted,
          Action::menuItem(missingWithoutKey),
          {},
-         "Velorin needs Accessibility permission for this action"},
+         "Velorin needs input access for this action"},
         // The permission is asked afresh for the message, not remembered from the lookup.
         {"permission granted after the lookup was passed over",
          [](Desk& d) {
@@ -561,7 +570,7 @@ TEST(ActionRunner, menuCommandsPressTheItemOrFallBackToTheKey) {
          },
          Action::menuItem(missingWithoutKey),
          {},
-         "Velorin needs Accessibility permission for this action"},
+         "Velorin needs input access for this action"},
     });
 }
 
@@ -672,7 +681,7 @@ TEST(ActionErrorText, sevenMessages) {
         {ActionError::appNotFound("com.x"), "No app with bundle ID com.x"},
         {ActionError::menuItemNotFound("File \u25B8 Save"), "The front app has no menu command File \u25B8 Save"},
         {ActionError::cannotOpen("~/x"), "Couldn't open ~/x"},
-        {ActionError::needsAccessibility(), "Velorin needs Accessibility permission for this action"},
+        {ActionError::needsAccessibility(), "Velorin needs input access for this action"},
         {ActionError::noFocusedWindow(), "No focused window"},
         {ActionError::cannotMoveWindow(), "That window can't be moved or resized"},
         {ActionError::eventFailed(), "Could not create the input event"},

@@ -311,5 +311,75 @@ TEST_F(FiredGestures, aModelGoneBeforeItsBlockRuns_doesNothing) {
     EXPECT_NO_THROW(sim.runUntilIdle());
 }
 
+// A settings file that can't be used is kept, and told in words until a save
+// replaces it: what was wrong, with where in the document, and where the file is.
+TEST_F(AppModelTest, unreadableSettingsFile_isToldWithItsReasonAndWhereItIsKept_untilASave) {
+    auto withBinding = AppConfig::starter();
+    withBinding.bindings.push_back(testing::binding(Gesture::tap(2, 1), Action::system(SystemCommand::darkMode)));
+    writeConfig(withBinding);
+    std::string valid;
+    {
+        std::ifstream in(configFile());
+        valid.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reasonHas;  // a part of the decoder's reason
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"bindings\": [", ""},
+        {"null", "null", ""},
+        {"a value of the wrong type", replaced("\"isEnabled\": true", "\"isEnabled\": \"yes\""), "isEnabled"},
+        {"an action kind nobody knows", replaced("\"system\"", "\"teleport\""), "bindings[0]"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder / "Velorin");
+        std::filesystem::create_directories(folder / "Velorin");
+        std::ofstream(configFile()) << c.bytes;
+        model.reset();
+        auto& m = makeModel();
+        ASSERT_TRUE(m.unreadSettings.get()) << c.what;
+        const std::string& notice = *m.unreadSettings.get();
+        const std::string prefix = "Couldn't read settings: ";
+        EXPECT_EQ(notice.substr(0, prefix.size()), prefix) << c.what;
+        EXPECT_NE(notice.find(c.reasonHas), std::string::npos) << c.what << ": " << notice;
+        EXPECT_EQ(m.config(), AppConfig::starter()) << c.what;
+        // The path the notice names holds the file as it was.
+        const std::string kept = ". The file was kept as \"";
+        const auto at = notice.find(kept);
+        ASSERT_NE(at, std::string::npos) << notice;
+        const std::filesystem::path path = notice.substr(at + kept.size(), notice.size() - at - kept.size() - 1);
+        EXPECT_EQ(path.parent_path(), folder / "Velorin") << notice;
+        EXPECT_EQ(path.filename().string().rfind("config.corrupt-", 0), 0u) << notice;
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes) << c.what;
+        EXPECT_EQ(m.saveError.get(), std::nullopt) << c.what;
+
+        // A launch-at-login change doesn't clear it; a save does, and never over the kept file.
+        m.setLaunchAtLogin(true);
+        EXPECT_TRUE(m.unreadSettings.get()) << c.what;
+        auto off = m.config();
+        off.isEnabled = false;
+        m.setConfig(off);
+        EXPECT_EQ(m.unreadSettings.get(), std::nullopt) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(path)) << c.what;
+    }
+}
+
+TEST_F(AppModelTest, settingsFileThatCannotBeReadAtAll_isToldWhereItWasLeft) {
+    std::filesystem::create_directories(configFile());  // a folder in the file's place
+    auto& m = makeModel();
+    EXPECT_EQ(m.unreadSettings.get(),
+              "Couldn't read settings: Is a directory. The file was left at \"" + configFile().string() + "\"");
+}
+
 }  // namespace
 }  // namespace velorin

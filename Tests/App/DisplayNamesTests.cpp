@@ -57,7 +57,7 @@ TEST_F(ActionNames, everyKind_readsAsItsText) {
         {"toggle a known app", Action::openApp("com.google.Chrome", true), "Toggle Chrome"},
         {"an installed app by its own name", Action::openApp("org.gnome.TextEditor"), "Open Text Editor"},
         {"an unknown app by its identifier's last piece", Action::openApp("com.example.Writer", true), "Toggle Writer"},
-        {"keystroke", Action::keystroke(KeyCombo(8, M::command)), "Press \u2318C"},
+        {"keystroke", Action::keystroke(KeyCombo(8, M::command)), "Press Ctrl+C"},
         {"menu command by its own title", Action::menuItem(MenuCommand({"File", "Save As\u2026"})), "Save As\u2026"},
         {"menu command with an empty path", Action::menuItem(MenuCommand()), ""},
         {"file under the home folder", Action::open("  ~/Documents/Reports  "), "Open Reports"},
@@ -73,6 +73,9 @@ TEST_F(ActionNames, everyKind_readsAsItsText) {
         {"shortcut without a name", Action::shortcut(""), "Run a shortcut"},
     };
     for (const auto& c : cases) EXPECT_EQ(displayName(c.action), c.text) << c.name;
+    // In a terminal command is Ctrl+Shift; control stays Ctrl.
+    EXPECT_EQ(displayName(Action::keystroke(KeyCombo(17, M::command)), KeyTarget::terminal), "Press Ctrl+Shift+T");
+    EXPECT_EQ(displayName(Action::keystroke(KeyCombo(8, M::control)), KeyTarget::terminal), "Press Ctrl+C");
 }
 
 TEST_F(ActionNames, windowMediaAndSystem_useTheirTables) {

@@ -19,7 +19,7 @@ Engine::Fired record(Gesture gesture, std::optional<Action> action, std::optiona
 
 TEST(MenuRows, perEngineState) {
     const std::string enabled = "Velorin Enabled";
-    const std::string grant = "\u26A0\uFE0F Grant Accessibility\u2026";
+    const std::string grant = "\u26A0\uFE0F Grant Input Access\u2026";
     const std::string taps = "Show Taps on Screen";
     const std::string packs = "Shortcut Packs\u2026";
     const std::string settings = "Settings\u2026";
@@ -40,8 +40,11 @@ TEST(MenuRows, perEngineState) {
         record(Gesture::hold(2), Action::window(WindowCommand::leftHalf), "Everyday Mac", "Couldn't move the window");
     MenuState bare = running;
     bare.lastFired = record(Gesture::cornerTap(Gesture::Corner::topLeft), std::nullopt, std::nullopt);
+    MenuState unread = running;
+    unread.unreadSettings = "Couldn't read settings: x. The file was kept as \"/c.json\"";
     MenuState everything = untrusted;
     everything.startError = "No multitouch devices found";
+    everything.unreadSettings = unread.unreadSettings;
     everything.lastFired = fired.lastFired;
     everything.canCheckForUpdates = true;
 
@@ -57,6 +60,10 @@ TEST(MenuRows, perEngineState) {
         {"trackpad unavailable",
          noTrackpad,
          {enabled, "Trackpad unavailable: No multitouch devices found", taps, "---", packs, settings, quit}},
+        {"a settings file that couldn't be read",
+         unread,
+         {enabled, "\u26A0\uFE0F Couldn't read settings: x. The file was kept as \"/c.json\"", taps, "---", packs,
+          settings, quit}},
         {"last fired with its source",
          fired,
          {enabled, "Last: 3-finger double tap \u2192 Mission Control", "   from My shortcut", taps, "---", packs,
@@ -71,6 +78,7 @@ TEST(MenuRows, perEngineState) {
         {"everything at once, in order",
          everything,
          {enabled, grant, "Trackpad unavailable: No multitouch devices found",
+          "\u26A0\uFE0F Couldn't read settings: x. The file was kept as \"/c.json\"",
           "Last: 3-finger double tap \u2192 Mission Control", "   from My shortcut", taps, "---", packs, settings,
           updates, quit}},
     };
@@ -87,7 +95,7 @@ TEST(MenuRows, kindsKeysAndChecks) {
     using K = MenuRow::Kind;
     const std::vector<MenuRow> expected = {
         {K::toggle, "Velorin Enabled", false, 'E', MenuEffect::toggleEnabled},
-        {K::button, "\u26A0\uFE0F Grant Accessibility\u2026", false, 0, MenuEffect::grantAccessibility},
+        {K::button, "\u26A0\uFE0F Grant Input Access\u2026", false, 0, MenuEffect::grantAccessibility},
         {K::text, "Trackpad unavailable: x", false, 0, MenuEffect::none},
         {K::toggle, "Show Taps on Screen", true, 0, MenuEffect::toggleShowTaps},
         {K::separator, "", false, 0, MenuEffect::none},
@@ -124,6 +132,9 @@ TEST_F(MenuEffects, state_readsTheModelTheEngineAndTheDefaults) {
     EXPECT_FALSE(state.canCheckForUpdates);
     const auto rows = titles(MenuContent::rows(state));
     EXPECT_EQ(rows[2], "Trackpad unavailable: " + *m.engine().startError().get());
+    EXPECT_EQ(state.unreadSettings, std::nullopt);
+    m.unreadSettings.set("Couldn't read settings: x");
+    EXPECT_EQ(MenuContent::state(m).unreadSettings, "Couldn't read settings: x");
 }
 
 TEST_F(MenuEffects, eachRow_doesWhatItSays) {

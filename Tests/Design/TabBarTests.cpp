@@ -14,8 +14,8 @@ namespace {
 using test::ControlTest;
 
 TEST(TabBarItemsTest, aTabsTipAndKeyFollowItsNumber) {
-    EXPECT_EQ(TabBar::toolTip(test::sixTabs[1], 2), QString::fromUtf8("My Shortcuts (\u23182)"));
-    EXPECT_EQ(TabBar::toolTip(test::sixTabs[0], 1), QString::fromUtf8("Packs (\u23181)"));
+    EXPECT_EQ(TabBar::toolTip(test::sixTabs[1], 2), QStringLiteral("My Shortcuts (Ctrl+2)"));
+    EXPECT_EQ(TabBar::toolTip(test::sixTabs[0], 1), QStringLiteral("Packs (Ctrl+1)"));
     EXPECT_EQ(TabBar::keyEquivalent(4), QKeySequence(QStringLiteral("Ctrl+4")));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "Actions/MenuScanner.h"
@@ -8,6 +10,7 @@
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
+#include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Editor/Composer/KeyListenButton.h"
 #include "Velorin/Editor/Composer/Keycaps.h"
@@ -100,7 +103,7 @@ TEST_F(ActionComposerTest, menuPanel_showsThePathAsCrumbs_withTheCommandsKeys) {
     auto* caps = part<Keycaps>("composer.keycaps");
     ASSERT_NE(caps, nullptr);
     EXPECT_TRUE(caps->isSmall());
-    EXPECT_EQ(caps->parts(), (std::vector<std::string>{"\u2318", "E"}));
+    EXPECT_EQ(caps->parts(), (std::vector<std::string>{"Ctrl", "E"}));
     auto* choose = part<PillButton>("composer.menuChoose");
     EXPECT_EQ(choose->text(), "Choose Another\u2026");
     EXPECT_FALSE(choose->isPrimary());
@@ -119,9 +122,9 @@ TEST_F(ActionComposerTest, menuPanel_writesTheKeyAsTheCombinationReads) {
         std::vector<std::string> caps;
     };
     const Case cases[] = {
-        {KeyCombo(24, {M::shift, M::command}), {"\u21E7", "\u2318", "="}},
-        {KeyCombo(24, M::command), {"\u2318", "="}},
-        {KeyCombo::screenshot, {"\u21E7", "\u2318", "4"}},
+        {KeyCombo(24, {M::shift, M::command}), {"Ctrl", "Shift", "="}},
+        {KeyCombo(24, M::command), {"Ctrl", "="}},
+        {KeyCombo::screenshot, {"Ctrl", "Shift", "4"}},
     };
     for (const auto& c : cases) {
         const MenuCommand command({"View", "Zoom"}, c.key);
@@ -213,16 +216,15 @@ TEST_F(ShortcutPanelTest, listsTheToolsNamesSortedWithoutRegardToCase_andATapPic
     EXPECT_EQ(titles().size(), 4u);
 }
 
-TEST_F(ShortcutPanelTest, withoutTheTool_saysThereAreNoShortcuts_andOffersTheApp) {
+TEST_F(ShortcutPanelTest, withoutTheTool_saysLinuxHasNone_andOpensNothing) {
     sim.processes().setUnstartable("/usr/bin/shortcuts");
     open(Action::shortcut(""));
     waitForList();
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(text("composer.shortcutsMessage"),
-              "You don't have any shortcuts yet. Make one in the Shortcuts app and it shows up here.");
-    part<QAbstractButton>("composer.openShortcuts")->click();
-    ASSERT_EQ(sim.workspace().openedApplications().size(), 1u);
-    EXPECT_EQ(sim.workspace().openedApplications()[0].path, "/System/Applications/Shortcuts.app");
+              "There is no Shortcuts tool on Linux, so there are no shortcuts to run here.");
+    EXPECT_TRUE(composer->panel()->findChildren<QAbstractButton*>("composer.openShortcuts").isEmpty());
+    EXPECT_TRUE(sim.workspace().openedApplications().empty());
 }
 
 TEST_F(ShortcutPanelTest, aListThatArrivesAfterTheComposerIsGone_isDropped) {
@@ -246,7 +248,7 @@ protected:
 
 TEST_F(KeysPanelTest, showsTheCombinationAsCaps_andThePresetThatIsIt) {
     open(Action::keystroke(KeyCombo::missionControl));
-    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"\u2303", "\u2191"}));
+    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"Ctrl", "\u2191"}));
     EXPECT_FALSE(caps()->isSmall());
     EXPECT_EQ(titles(), (std::vector<QString>{"Mission Control", "App windows", "Spotlight", "Screenshot"}));
     EXPECT_EQ(onTiles(), std::vector<QString>{"Mission Control"});
@@ -257,7 +259,7 @@ TEST_F(KeysPanelTest, showsTheCombinationAsCaps_andThePresetThatIsIt) {
     // Any other combination leaves every preset off.
     composer->setAction(Action::keystroke(KeyCombo(8, M::command)));
     EXPECT_TRUE(onTiles().empty());
-    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"\u2318", "C"}));
+    EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"Ctrl", "C"}));
 }
 
 TEST_F(KeysPanelTest, recordingFromKeyEvents_writesTheMacFormThenCallsChosen) {
@@ -271,10 +273,10 @@ TEST_F(KeysPanelTest, recordingFromKeyEvents_writesTheMacFormThenCallsChosen) {
         {Qt::Key_K,
          Qt::ControlModifier | Qt::ShiftModifier,
          KeyCombo(40, {M::command, M::shift}),
-         {"\u21E7", "\u2318", "K"}},
+         {"Ctrl", "Shift", "K"}},
         {Qt::Key_F5, {}, KeyCombo(96, {}), {"F5"}},
-        {Qt::Key_Escape, Qt::AltModifier, KeyCombo(53, M::option), {"\u2325", "\u238B"}},
-        {Qt::Key_Return, {}, KeyCombo(36, {}), {"\u21A9"}},
+        {Qt::Key_Escape, Qt::AltModifier, KeyCombo(53, M::option), {"Alt", "Esc"}},
+        {Qt::Key_Return, {}, KeyCombo(36, {}), {"Enter"}},
     };
     for (const auto& c : cases) {
         open(Action::keystroke(KeyCombo::spotlight));
@@ -322,7 +324,7 @@ TEST(Keycaps, smallCapsAreAtLeast18Tall_3Apart) {
     testing::qtApp();
     sim::SimPlatform sim;
     Keycaps caps(KeyCombo(120, {M::option, M::function}), true);
-    EXPECT_EQ(caps.parts(), (std::vector<std::string>{"\u2325", "fn F2"}));
+    EXPECT_EQ(caps.parts(), (std::vector<std::string>{"Alt", "F2"}));
     const auto rects = caps.capRects();
     ASSERT_EQ(rects.size(), 2u);
     for (const auto& r : rects) {
@@ -409,6 +411,29 @@ TEST_F(AppPanelTest, runningAppsComeFirstWithADot_thenTheInstalledOnes_neverThis
                                           {"com.apple.Safari", true, false}}));
     EXPECT_FALSE(part<LiquidSwitch>("composer.hideSwitch")->isOn());
     EXPECT_EQ(part<ThemedText>("composer.noMatch"), nullptr);
+}
+
+// "Other…" and "Add App…" choose from the installed apps by name, never by file.
+TEST_F(AppPanelTest, theAppChooser_listsNamesRunningFirstAndMarked_searches_andNeverThisApp) {
+    AppChooser chooser(true);
+    const QStringList rows = chooser.rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().startsWith("Notes")) << rows.join(" | ").toStdString();
+    EXPECT_TRUE(rows.front().endsWith("running"));
+    EXPECT_TRUE(rows.contains("Safari"));
+    for (const QString& r : rows) {
+        EXPECT_FALSE(r.contains("Velorin")) << r.toStdString();
+        EXPECT_FALSE(r.contains(".app") || r.contains(".desktop")) << r.toStdString();
+    }
+    chooser.searchField()->setText("saf");
+    EXPECT_EQ(chooser.rows(), QStringList{"Safari"});
+
+    std::vector<std::string> chosen;
+    QObject::connect(&chooser, &AppChooser::chosen, [&](const std::vector<std::string>& ids) { chosen = ids; });
+    EXPECT_FALSE(chooser.acceptButton()->isEnabled());
+    chooser.list()->item(0)->setSelected(true);
+    chooser.acceptButton()->click();
+    EXPECT_EQ(chosen, std::vector<std::string>{"com.apple.Safari"});
 }
 
 TEST_F(AppPanelTest, aNewAppAction_hasNoCellOn_andTheSwitchOn) {

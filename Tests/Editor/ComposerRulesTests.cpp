@@ -39,8 +39,8 @@ TEST(ComposerRules, presetsAreNamedAndSymbolised_elseTheDescriptionAndAKeyboard)
         {KeyCombo(125, M::control), "App windows", "macwindow.on.rectangle"},
         {KeyCombo(49, M::command), "Spotlight", "magnifyingglass"},
         {KeyCombo(21, {M::command, M::shift}), "Screenshot", "camera.viewfinder"},
-        {KeyCombo(21, M::command), "\u23184", "keyboard"},
-        {KeyCombo(126, {M::control, M::shift}), "\u2303\u21E7\u2191", "keyboard"},
+        {KeyCombo(21, M::command), "Ctrl+4", "keyboard"},
+        {KeyCombo(126, {M::control, M::shift}), "Ctrl+Shift+\u2191", "keyboard"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ComposerRules::presetName(c.combo), c.name);
@@ -49,16 +49,15 @@ TEST(ComposerRules, presetsAreNamedAndSymbolised_elseTheDescriptionAndAKeyboard)
     EXPECT_EQ(ComposerRules::presets()[2], KeyCombo::spotlight);
 }
 
-TEST(ComposerRules, keycapsSplitTheLeadingGlyphsByScalar_andKeepTheRestAsOne) {
+TEST(ComposerRules, keycapsNameWhatIsPressedOnLinux_oneCapPerKey) {
     const std::vector<std::pair<KeyCombo, std::vector<std::string>>> cases{
-        {KeyCombo(21, {M::command, M::shift}), {"\u21E7", "\u2318", "4"}},
+        {KeyCombo(21, {M::command, M::shift}), {"Ctrl", "Shift", "4"}},
         {KeyCombo(49, {}), {"Space"}},
-        {KeyCombo(126, M::control), {"\u2303", "\u2191"}},
-        {KeyCombo(120, {M::option, M::function}), {"\u2325", "fn F2"}},
-        {KeyCombo(96, M::function), {"fn F5"}},
-        {KeyCombo(105, {M::control, M::option, M::shift, M::command}),
-         {"\u2303", "\u2325", "\u21E7", "\u2318", "key 105"}},
-        {KeyCombo(36, {}), {"\u21A9"}},
+        {KeyCombo(126, M::control), {"Ctrl", "\u2191"}},
+        {KeyCombo(120, {M::option, M::function}), {"Alt", "F2"}},
+        {KeyCombo(96, M::function), {"F5"}},
+        {KeyCombo(105, {M::control, M::option, M::shift, M::command}), {"Ctrl", "Super", "Alt", "Shift", "key 105"}},
+        {KeyCombo(36, {}), {"Enter"}},
     };
     for (const auto& [combo, caps] : cases) EXPECT_EQ(ComposerRules::keycaps(combo), caps) << combo.description();
 }

@@ -111,7 +111,7 @@ TEST_F(GestureStudioTest, recordsATwoFingerTap_composesAKeystroke_andSavesIntoMy
     sim.advance(0.4);
     QCoreApplication::processEvents();
     EXPECT_EQ(s.actionPopover(), nullptr);
-    EXPECT_EQ(part<QAbstractButton>("studio.actionChip")->text(), "Press \u2318T");
+    EXPECT_EQ(part<QAbstractButton>("studio.actionChip")->text(), "Press Ctrl+T");
 
     QTest::mouseClick(part<QAbstractButton>("studio.save"), Qt::LeftButton);
     EXPECT_TRUE(shows("studio.saved"));

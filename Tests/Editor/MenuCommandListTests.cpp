@@ -134,12 +134,11 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
     EXPECT_EQ(permission.title, "Allow Velorin to read menus");
     EXPECT_EQ(permission.steps,
               (std::vector<std::string>{
-                  "Click Open System Settings below.",
-                  "In Privacy & Security \u203A Accessibility, turn Velorin on. If it's not in the list, click +, "
-                  "choose Velorin in Applications and turn it on.",
+                  "Click Show the Steps below.",
+                  "Run the commands it gives in a terminal, so Velorin can read the touchpad and type keys.",
                   "Come back here. The menus appear by themselves."}));
     EXPECT_TRUE(permission.numbersSteps());
-    EXPECT_EQ(permission.button, (GuidanceButton{"Open System Settings", true, GuidanceAction::openSystemSettings}));
+    EXPECT_EQ(permission.button, (GuidanceButton{"Show the Steps", true, GuidanceAction::openSystemSettings}));
 
     const auto unread = MenuPickerGuidance::screen(MenuPickerBody::unread, "Safari", false);
     EXPECT_EQ(unread.symbol, "menubar.rectangle");
@@ -162,7 +161,7 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
 
     const auto notInstalled = MenuPickerGuidance::screen(MenuPickerBody::notInstalled, "the app", false);
     EXPECT_EQ(notInstalled.symbol, "arrow.down.app");
-    EXPECT_EQ(notInstalled.title, "the app isn't on this Mac");
+    EXPECT_EQ(notInstalled.title, "the app isn't on this computer");
     EXPECT_EQ(notInstalled.steps,
               (std::vector<std::string>{
                   "Velorin reads commands from an app's menus, so the app needs to be installed and open.",

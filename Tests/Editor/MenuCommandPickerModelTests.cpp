@@ -117,8 +117,11 @@ TEST_F(MenuPickerModelTest, nothingRunning_screenDependsOnWhatIsInstalled) {
         {{}, MenuPickerBody::notRunning, "Open the app to see its menus", false},
         {{"com.apple.Notes"}, MenuPickerBody::notRunning, "Open Notes to see its menus", true},
         {{"com.apple.Safari", "com.apple.Notes"}, MenuPickerBody::notRunning, "Open the app to see its menus", false},
-        {{"com.apple.Safari"}, MenuPickerBody::notInstalled, "Safari isn't on this Mac", false},
-        {{"com.apple.Safari", "com.example.gone"}, MenuPickerBody::notInstalled, "the app isn't on this Mac", false},
+        {{"com.apple.Safari"}, MenuPickerBody::notInstalled, "Safari isn't on this computer", false},
+        {{"com.apple.Safari", "com.example.gone"},
+         MenuPickerBody::notInstalled,
+         "the app isn't on this computer",
+         false},
     };
     for (const auto& c : cases) {
         auto& m = make(c.apps);

@@ -185,16 +185,16 @@ TEST_F(MenuCommandPickerTest, guidance_noPermission) {
     open({});
     EXPECT_TRUE(guidanceShown());
     EXPECT_EQ(guidanceTitle(), "Allow Velorin to read menus");
-    EXPECT_EQ(steps(), (QStringList{"Click Open System Settings below.",
-                                    "In Privacy & Security \u203A Accessibility, turn Velorin on. If it's not in the "
-                                    "list, click +, choose Velorin in Applications and turn it on.",
+    EXPECT_EQ(steps(), (QStringList{"Click Show the Steps below.",
+                                    "Run the commands it gives in a terminal, so Velorin can read the touchpad and "
+                                    "type keys.",
                                     "Come back here. The menus appear by themselves."}));
     // The header still shows the chosen app.
     EXPECT_EQ(title(), "Writer's menus");
     EXPECT_TRUE(part<QComboBox>("menuPicker.apps")->isVisible());
     expectGuidanceUnclipped();
     ASSERT_TRUE(guidanceButton());
-    EXPECT_EQ(guidanceButton()->text(), "Open System Settings");
+    EXPECT_EQ(guidanceButton()->text(), "Show the Steps");
     guidanceButton()->click();
     EXPECT_EQ(sim.workspace().openedURLs().size(), 1u);
 
@@ -236,7 +236,7 @@ TEST_F(MenuCommandPickerTest, guidance_notRunning_opensTheAppInTheBackground) {
 
 TEST_F(MenuCommandPickerTest, guidance_notInstalled_hasNoButton) {
     open({"com.example.gone", "com.example.also-gone"});
-    EXPECT_EQ(guidanceTitle(), "the app isn't on this Mac");
+    EXPECT_EQ(guidanceTitle(), "the app isn't on this computer");
     EXPECT_EQ(steps(), (QStringList{"Velorin reads commands from an app's menus, so the app needs to be installed "
                                     "and open.",
                                     "Install the app, open it, and its menus appear here."}));

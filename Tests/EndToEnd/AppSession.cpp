@@ -455,6 +455,17 @@ void AppSession::clickAt(int x, int y) {
     runClient({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1", "click", "1"});
 }
 
+void AppSession::scrollUntilShown(const std::string& area, const std::string& path) {
+    const Rect r = waitForSteady(area);
+    runClient({"xdotool", "mousemove", std::to_string(r.centerX()), std::to_string(r.centerY())});
+    const bool shown = waitUntil([&] {
+        if (find(path) || !appRunning()) return true;
+        runClient({"xdotool", "click", "5"});
+        return false;
+    });
+    if (!shown || !find(path)) fail("\"" + path + "\" did not show below \"" + area + "\"");
+}
+
 void AppSession::drag(const std::string& path, double from, double to) {
     const Rect r = waitForSteady(path);
     dragBetween(r.x + int(r.width * from), r.centerY(), r.x + int(r.width * to), r.centerY());

@@ -136,6 +136,8 @@ public:
     // The app's icon in the tray (Options::tray).
     static constexpr const char* trayIcon = "@QSystemTrayIconSys";
     void clickAt(int x, int y);
+    // Turns the wheel over `area` until `path` is on screen (a part below the fold).
+    void scrollUntilShown(const std::string& area, const std::string& path);
     // Presses the widget at `from` (fractions of its width, at mid height) and moves to `to`.
     void drag(const std::string& path, double from, double to);
     void dragBetween(int x1, int y1, int x2, int y2);

@@ -37,6 +37,8 @@ TEST(SettingsWindowEndToEnd, GeneralTabChangesReachTheDesktopAndThePreferences) 
     EXPECT_TRUE(app.waitUntil([&] { return !std::filesystem::exists(entry); }));
 
     ASSERT_FALSE(app.defaultsValue("windowSeeThrough"));
+    // Without input access the steps card stands above the slider.
+    app.scrollUntilShown("generalTab", "general.seeThrough");
     app.drag("general.seeThrough", 0.02, 0.75);
     // The drag writes as it goes; the app may still be catching up with the pointer.
     std::optional<std::string> stored, shown;

@@ -16,6 +16,7 @@ Platform::Services simulatedServices(sim::SimFailures& failures, sim::SimJournal
     clock = ownClock.get();
     auto queue = std::make_unique<sim::SimMainQueue>(*ownClock);
     s.workspace = std::make_unique<sim::SimWorkspace>(*queue, failures, journal);
+    s.systemControls = std::make_unique<sim::SimSystemControls>(*queue, journal);
     s.mainQueue = std::move(queue);
     s.clock = std::move(ownClock);
     s.eventSystem = std::make_unique<sim::SimEventSystem>(failures, journal);
@@ -116,6 +117,7 @@ TEST_F(PlatformInstall, platformWithMissingService_namesIt) {
         {"screens", [](Platform::Services& s) { s.screens.reset(); }},
         {"processes", [](Platform::Services& s) { s.processes.reset(); }},
         {"scripting", [](Platform::Services& s) { s.scripting.reset(); }},
+        {"system controls", [](Platform::Services& s) { s.systemControls.reset(); }},
         {"defaults", [](Platform::Services& s) { s.defaults.reset(); }},
         {"login items", [](Platform::Services& s) { s.loginItems.reset(); }},
         {"bundle", [](Platform::Services& s) { s.bundle.reset(); }},

@@ -62,6 +62,7 @@ public:
         s.screens = std::move(screens);
         s.processes = std::make_unique<sim::SimProcesses>(failures_, journal_);
         s.scripting = std::make_unique<sim::SimScripting>(failures_, journal_);
+        s.systemControls = std::make_unique<sim::SimSystemControls>(queue_ ? *queue_ : spareQueue_, journal_);
         s.defaults = std::make_unique<sim::SimDefaults>(journal_);
         s.loginItems = std::make_unique<sim::SimLoginItems>(journal_);
         s.bundle = std::make_unique<sim::SimBundle>();
@@ -152,6 +153,9 @@ private:
     sim::SimJournal journal_;
     sim::SimMainQueue* queue_ = nullptr;
     sim::SimClock* clock_ = nullptr;
+    // On real time the system commands, which these tests don't run, tell late failures here.
+    sim::SimClock spareClock_;
+    sim::SimMainQueue spareQueue_{spareClock_};
     sim::SimEventSystem* events_ = nullptr;
     std::unique_ptr<platform::ScopedPlatform> installed_;
 };

@@ -168,6 +168,12 @@ TEST(AppIdentity, knownLinuxBuildsReportTheirCounterpartsIdentifier) {
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(knownBundleIdentifier(name), expected) << name;
 
+    // The app's own windows and entry report its bundle identifier, so it is never offered.
+    EXPECT_EQ(knownBundleIdentifier("velorin"), "app.velorin.Velorin");
+    EXPECT_EQ(knownBundleIdentifier("Velorin"), "app.velorin.Velorin");
+    DesktopEntry own{"velorin", "/x", "Velorin", "velorin", "", "velorin", false};
+    EXPECT_EQ(bundleIdentifier(own), "app.velorin.Velorin");
+
     DesktopEntry unknown{"org.gnome.gedit", "/x", "Text Editor", "gedit", "", "", false};
     EXPECT_EQ(bundleIdentifier(unknown), "org.gnome.gedit");
     DesktopEntry byClass{"chrome-beta", "/x", "Chrome", "chrome", "", "Google-chrome", false};

@@ -14,6 +14,7 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "FakeHyprland.h"
+#include "Platform/Linux/System/DesktopSystemControls.h"
 #include "Platform/Linux/Wayland/Hyprland/HyprlandIpc.h"
 #include "Platform/Linux/Wayland/Hyprland/HyprlandWindowSystem.h"
 #include "QtTestApp.h"
@@ -365,6 +366,17 @@ TEST_F(HyprlandTest, anEventStreamThatBreaksLeavesNoFrontAppUntilTheCompositorAn
     fake_.closeListeners();
     ASSERT_TRUE(until([&] { return !windows_->isConnected(); }));
     EXPECT_TRUE(untilAdvancing([&] { return platform_->frontIdentifier() == "org.mozilla.firefox"; }));
+}
+
+TEST_F(HyprlandTest, theDisplaysSleepThroughTheDpmsDispatcher) {
+    fake_.clearRequests();
+    auto sleep = hyprlandDisplaySleep(windows_);
+    EXPECT_EQ(sleep->sleep({}), std::nullopt);
+    EXPECT_EQ(fake_.requests(), std::vector<std::string>{"dispatch dpms off"});
+    fake_.setAnswer("dispatch dpms off", "Invalid dispatcher");
+    EXPECT_EQ(sleep->sleep({}), "Hyprland's IPC (dispatch dpms off)");
+    windows_.reset();
+    EXPECT_EQ(sleep->sleep({}), "Hyprland's IPC (dispatch dpms off)");
 }
 
 TEST(HyprlandIpc, addressesAndSocketFolders) {

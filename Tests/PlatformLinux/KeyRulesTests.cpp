@@ -339,6 +339,7 @@ TEST(PostedKeys, aKeystrokeInATerminalPressesCommandAsCtrlShift) {
         output->written.clear();
         // The same row in an ordinary app, and the system's own combination on GNOME.
         sim.workspace().setFrontApp(std::nullopt, false);
+        sim.systemControls().setLockAvailable(false);  // no session manager to ask: the desktop's shortcut
         runner.run(Action::keystroke(KeyCombo(17, KeyCombo::Modifiers::command)));
         runner.run(Action::system(SystemCommand::lockScreen));
         EXPECT_EQ(output->written, (std::vector<KeyWrite>{{KEY_LEFTCTRL, 1},

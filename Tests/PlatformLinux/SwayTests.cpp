@@ -15,6 +15,7 @@
 #include "Actions/ActionRunner.h"
 #include "CompositorPlatform.h"
 #include "CompositorSession.h"
+#include "Platform/Linux/System/DesktopSystemControls.h"
 #include "Platform/Linux/Wayland/Sway/SwayIpc.h"
 #include "Platform/Linux/Wayland/Sway/SwayWindowSystem.h"
 #include "QtTestApp.h"
@@ -83,6 +84,13 @@ protected:
     std::shared_ptr<SwayWindowSystem> windows_;
     std::unique_ptr<CompositorPlatform> platform_;
 };
+
+TEST_F(SwayTest, theDisplaysSleepThroughTheIpcAndNotWithoutSway) {
+    auto sleep = swayDisplaySleep(windows_);
+    EXPECT_EQ(sleep->sleep({}), std::nullopt);
+    session_.stop();
+    EXPECT_EQ(sleep->sleep({}), "sway's IPC (output * dpms off)");
+}
 
 TEST_F(SwayTest, theFrontAppFollowsTheFocusAndItsNoticesArrive) {
     installPlatform();

@@ -10,9 +10,6 @@ TEST(Translations, wellKnownAppsAndTools) {
     EXPECT_EQ(specialApplication("/System/Library/CoreServices/ScreenSaverEngine.app/"),
               SpecialApplication::screenSaver);
     EXPECT_EQ(specialApplication("/usr/share/applications/firefox.desktop"), SpecialApplication::none);
-    EXPECT_EQ(processCounterpart("/usr/bin/pmset", {"displaysleepnow"}), (Command{"xset", {"dpms", "force", "off"}}));
-    EXPECT_FALSE(processCounterpart("/usr/bin/pmset", {"sleepnow"}));
-    EXPECT_FALSE(processCounterpart("/usr/bin/shortcuts", {"run", "x"}));
 }
 
 TEST(Translations, openedAddresses) {

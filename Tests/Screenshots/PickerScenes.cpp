@@ -6,7 +6,9 @@
 #include "Scene.h"
 
 #include "Platform/Sim/SimMenus.h"
+#include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/AppScopePicker.h"
+#include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Editor/GesturePicker.h"
 #include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
@@ -83,6 +85,23 @@ const SceneRegistrar someApps(
         return scopeScene(context, {"com.apple.Safari", "com.apple.mail", "com.apple.Notes"});
     },
     scopeSize);
+
+// ---- The app chooser behind "Other…" and "Add App…": names and icons, the
+// running app first and marked.
+const SceneRegistrar appChooser(
+    "picker-app-chooser",
+    [](SceneContext& context) -> std::unique_ptr<QWidget> {
+        installScopeApps(context.sim);
+        RunningApplication notes;
+        notes.processIdentifier = 40;
+        notes.bundleIdentifier = "com.apple.Notes";
+        context.sim.workspace().addRunningApp(notes, false);
+        InstalledApps::forget();
+        auto chooser = std::make_unique<AppChooser>(true);
+        chooser->setAttribute(Qt::WA_DeleteOnClose, false);
+        return chooser;
+    },
+    QSize(420, 360));
 
 // ---- The menu command picker
 

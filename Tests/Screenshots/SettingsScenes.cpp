@@ -4,6 +4,8 @@
 
 #include "SettingsScene.h"
 
+#include "Velorin/App/InputAccess.h"
+
 namespace velorin::screenshots {
 namespace {
 
@@ -31,6 +33,31 @@ const SceneRegistrar general(
     "settings-5-general", [](SceneContext& c) { return tabScene(c, SettingsTab::general); }, settingsWindow);
 const SceneRegistrar generalMissing(
     "settings-5-general-permission-missing", [](SceneContext& c) { return tabScene(c, SettingsTab::general, false); },
+    settingsWindow);
+// The General tab for each missing input access, with the steps it gives.
+std::unique_ptr<QWidget> missingScene(SceneContext& context, InputAccessFacts facts) {
+    installInputAccessFacts([facts] { return facts; });
+    auto scene = tabScene(context, SettingsTab::general, false);
+    installInputAccessFacts({});
+    return scene;
+}
+InputAccessFacts facts(bool uinputExists, bool uinputWritable, bool padsReadable, bool logind) {
+    InputAccessFacts f;
+    f.uinputExists = uinputExists;
+    f.uinputWritable = uinputWritable;
+    if (!padsReadable) f.unreadableTouchpads = {"/dev/input/event5"};
+    f.logind = logind;
+    f.uinputLoadsAtBoot = false;
+    return f;
+}
+const SceneRegistrar generalNoModule(
+    "settings-5-general-no-uinput-module",
+    [](SceneContext& c) { return missingScene(c, facts(false, false, true, true)); }, settingsWindow);
+const SceneRegistrar generalUinputRoot(
+    "settings-5-general-uinput-owned-by-root",
+    [](SceneContext& c) { return missingScene(c, facts(true, false, true, true)); }, settingsWindow);
+const SceneRegistrar generalNoLogind(
+    "settings-5-general-no-logind", [](SceneContext& c) { return missingScene(c, facts(true, false, false, false)); },
     settingsWindow);
 const SceneRegistrar about(
     "settings-6-about", [](SceneContext& c) { return tabScene(c, SettingsTab::about); }, settingsWindow);

@@ -305,13 +305,9 @@ TEST(AboutVersion, shortVersionText_elseDev) {
     EXPECT_EQ(AboutRules::version(sim.bundle()), "dev");
 }
 
-TEST(GeneralTexts, resetCommandAndTrackpadStatus) {
-    sim::SimPlatform sim;
-    EXPECT_EQ(GeneralRules::resetCommand(sim.bundle()), "tccutil reset Accessibility com.quillmere.velorin");
-    sim.bundle().setBundleIdentifier("org.example.other");
-    EXPECT_EQ(GeneralRules::resetCommand(sim.bundle()), "tccutil reset Accessibility org.example.other");
-    sim.bundle().setBundleIdentifier(std::nullopt);
-    EXPECT_EQ(GeneralRules::resetCommand(sim.bundle()), "tccutil reset Accessibility com.quillmere.velorin");
+TEST(GeneralTexts, reapplyCommandAndTrackpadStatus) {
+    EXPECT_EQ(GeneralRules::reapplyCommand(),
+              "sudo udevadm trigger --action=change --subsystem-match=input --subsystem-match=misc");
 
     using Status = GeneralRules::TrackpadStatus;
     EXPECT_EQ(GeneralRules::trackpadStatus(true, "ignored"), (Status{true, "Listening"}));

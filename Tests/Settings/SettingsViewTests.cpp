@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -331,6 +333,55 @@ TEST_F(SettingsViewTest, saveNotice_appearsWithTheModelsError_andLeavesWhenClear
     EXPECT_FALSE(model->saveError.get());
     EXPECT_FALSE(notice.isShowing());
     EXPECT_TRUE(notice.isHidden());
+}
+
+// A settings file that couldn't be read at start is told in the same place
+// until a save; a failed save shows over it meanwhile.
+TEST_F(SettingsViewTest, saveNotice_tellsOfAnUnreadSettingsFileUntilASave) {
+    std::filesystem::create_directories(folder / "Velorin");
+    std::ofstream(configFile()) << "{\"bindings\": [";
+    auto& v = makeView();
+    v.show();
+    SaveNotice& notice = v.notice();
+    ASSERT_TRUE(model->unreadSettings.get());
+    EXPECT_TRUE(notice.isShowing());
+    EXPECT_EQ(notice.text(), QString::fromStdString(*model->unreadSettings.get()));
+    EXPECT_TRUE(notice.text().startsWith("Couldn't read settings: "));
+
+    model->saveError.set("Launch at login: refused");
+    EXPECT_EQ(notice.text(), "Launch at login: refused");
+    model->saveError.set(std::nullopt);
+    EXPECT_EQ(notice.text(), QString::fromStdString(*model->unreadSettings.get()));
+
+    AppConfig changed = model->config();
+    changed.isEnabled = false;
+    model->setConfig(changed);
+    EXPECT_FALSE(model->unreadSettings.get());
+    EXPECT_FALSE(notice.isShowing());
+}
+
+// A path in the notice that does not fit loses its middle; the words around it stay.
+TEST(SaveNoticeText, aLongPathLosesItsMiddleNeverItsEnds) {
+    testing::qtApp();
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const QString path = "/home/someone/with/a/rather/long/folder/name/.config/Velorin/config.json";
+    const QString text = "Couldn't save settings: Couldn't write \"" + path + "\": Permission denied";
+    EXPECT_EQ(SaveNotice::fitted(text, metrics, metrics.horizontalAdvance(text) + 1), text) << "it fits";
+
+    const double width = metrics.horizontalAdvance(text) * 0.8;
+    const QString shown = SaveNotice::fitted(text, metrics, width);
+    EXPECT_LE(metrics.horizontalAdvance(shown), width);
+    EXPECT_TRUE(shown.startsWith("Couldn't save settings: Couldn't write \"/home/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("config.json\": Permission denied")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+
+    // Too narrow even for the words: the whole text loses its middle.
+    const QString narrow = SaveNotice::fitted(text, metrics, 120);
+    EXPECT_LE(metrics.horizontalAdvance(narrow), 120);
+    EXPECT_TRUE(narrow.startsWith("Couldn")) << narrow.toStdString();
+    EXPECT_TRUE(narrow.endsWith("denied")) << narrow.toStdString();
 }
 
 TEST_F(SettingsViewTest, saveNotice_slidesUpWithTheWobble) {

@@ -13,6 +13,7 @@
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
 #include "TouchInput/MultitouchError.h"
+#include "Velorin/App/InputAccess.h"
 #include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/Chip.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
@@ -94,6 +95,54 @@ TEST_F(TabsTest, permissionPart_followsTheTrustFlag) {
     EXPECT_EQ(find(&tab, "general.granted"), nullptr);
 }
 
+// What the platform finds, set by each test and taken away after it.
+struct ScopedInputAccessFacts {
+    InputAccessFacts facts;
+    ScopedInputAccessFacts() {
+        installInputAccessFacts([this] { return facts; });
+    }
+    ~ScopedInputAccessFacts() { installInputAccessFacts({}); }
+};
+
+TEST_F(TabsTest, helpCard_showsEachMissingAccessWithItsCommands) {
+    ScopedInputAccessFacts found;
+    found.facts.uinputExists = false;
+    found.facts.uinputWritable = false;
+    found.facts.unreadableTouchpads = {"/dev/input/event5"};
+    sim.accessibility().setTrusted(false);
+    auto& tab = makeGeneral();
+    model->engine().refreshPermissions();
+    settle();
+    auto* card = find(&tab, "general.stillNotWorking");
+    ASSERT_NE(card, nullptr);
+    QStringList reasons;
+    for (auto* t : card->findChildren<ThemedText*>("general.reason")) reasons << t->text();
+    EXPECT_EQ(reasons, (QStringList{"Velorin can't type keys", "Velorin can't read the touchpad"}));
+    QStringList commands;
+    for (auto* l : card->findChildren<QLabel*>("general.command")) commands << l->text();
+    EXPECT_TRUE(commands.contains("sudo modprobe uinput")) << commands.join(" | ").toStdString();
+    EXPECT_TRUE(commands.contains("sudo udevadm control --reload-rules")) << commands.join(" | ").toStdString();
+    for (const QString& c : commands) EXPECT_FALSE(c.contains("tccutil"));
+
+    const auto copies = card->findChildren<QAbstractButton*>("general.stepCopy");
+    ASSERT_FALSE(copies.empty());
+    copies.front()->click();
+    EXPECT_EQ(sim.pasteboard().string(), "sudo modprobe uinput");
+}
+
+TEST_F(TabsTest, requestAccess_checksAgainAtOnce_andSaysWhatItFound) {
+    ScopedInputAccessFacts found;
+    found.facts.uinputWritable = false;
+    makeModel();
+    PermissionBanner banner(*model);
+    EXPECT_EQ(banner.resultText(), "");
+    banner.requestButton()->click();
+    EXPECT_EQ(banner.resultText(), "Checked just now: still no access to /dev/uinput.");
+    found.facts.uinputWritable = true;
+    banner.requestButton()->click();
+    EXPECT_EQ(banner.resultText(), "Checked just now: Velorin has input access.");
+}
+
 TEST_F(TabsTest, banner_opensTheSettingsPage) {
     makeModel();
     PermissionBanner banner(*model);
@@ -102,10 +151,10 @@ TEST_F(TabsTest, banner_opensTheSettingsPage) {
     const auto journal = sim.takeJournal();
     EXPECT_FALSE(journal.empty());  // the workspace opened the permissions page
     EXPECT_EQ(banner.requestButton()->text(), "Request Access");
-    EXPECT_EQ(banner.settingsButton()->text(), "Open System Settings");
+    EXPECT_EQ(banner.settingsButton()->text(), "Show the Steps");
 }
 
-TEST_F(TabsTest, copy_leavesExactlyTheResetCommandOnThePasteboard) {
+TEST_F(TabsTest, copy_leavesExactlyTheReapplyCommandOnThePasteboard) {
     sim.accessibility().setTrusted(false);
     sim.pasteboard().setString("something else");
     auto& tab = makeGeneral();
@@ -116,11 +165,13 @@ TEST_F(TabsTest, copy_leavesExactlyTheResetCommandOnThePasteboard) {
     EXPECT_FALSE(details->isVisible());  // closed at first
     find<QAbstractButton>(&tab, "general.disclosure")->click();
     EXPECT_TRUE(details->isVisible());
-    EXPECT_EQ(find<QLabel>(&tab, "general.resetCommand")->text(), "tccutil reset Accessibility com.quillmere.velorin");
+    EXPECT_EQ(details->findChild<QLabel*>("general.command")->text(),
+              "sudo udevadm trigger --action=change --subsystem-match=input --subsystem-match=misc");
 
     sim.haptics().clearRecords();
     find<QAbstractButton>(&tab, "general.copy")->click();
-    EXPECT_EQ(sim.pasteboard().string(), "tccutil reset Accessibility com.quillmere.velorin");
+    EXPECT_EQ(sim.pasteboard().string(),
+              "sudo udevadm trigger --action=change --subsystem-match=input --subsystem-match=misc");
     const auto performed = sim.haptics().performed();
     ASSERT_FALSE(performed.empty());
     EXPECT_EQ(performed.front(), (sim::HapticFeedback{HapticPattern::alignment, HapticPerformanceTime::now}));
@@ -172,7 +223,7 @@ TEST_F(TabsTest, seeThroughSlider_writesTheDefault_andTheWindowFollowsAtOnce) {
 
     sim.displaySettings().setReduceTransparency(true);
     EXPECT_FALSE(tab->seeThroughSlider()->isEnabled());
-    EXPECT_EQ(tab->seeThroughNote()->text(), "Off because Reduce Transparency is on in System Settings.");
+    EXPECT_EQ(tab->seeThroughNote()->text(), "Off because Reduce Transparency is on in your desktop's settings.");
     EXPECT_EQ(tab->seeThroughValue()->text(), "80%");
     sim.displaySettings().setReduceTransparency(false);
     EXPECT_TRUE(tab->seeThroughSlider()->isEnabled());

@@ -73,7 +73,7 @@ std::string ownResources() {
 LinuxBundle::LinuxBundle(std::string resourceFolder)
     : resources_(resourceFolder.empty() ? ownResources() : std::move(resourceFolder)) {}
 
-std::optional<std::string> LinuxBundle::bundleIdentifier() { return std::string("app.velorin.Velorin"); }
+std::optional<std::string> LinuxBundle::bundleIdentifier() { return std::string(velorinIdentifier); }
 std::optional<std::string> LinuxBundle::shortVersion() { return std::string("0.1.0"); }
 std::optional<std::string> LinuxBundle::buildVersion() { return std::string("1"); }
 

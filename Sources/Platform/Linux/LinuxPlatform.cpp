@@ -14,6 +14,7 @@
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Linux/Logging.h"
 #include "Platform/Linux/QtServices.h"
+#include "Platform/Linux/System/DesktopSystemControls.h"
 #include "Platform/Linux/Wayland/WaylandSession.h"
 #include "Platform/Linux/X11/X11WindowSystem.h"
 
@@ -77,6 +78,7 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     s.accessibility =
         std::make_unique<LinuxAccessibility>(desktop, keyboard, x11 ? qtDesktopUnits : logicalDesktopUnits);
     s.screens = std::make_unique<QtScreens>();
+    s.systemControls = makeSystemControls(*processes, std::make_shared<QtMainQueue>(), desktop);
     s.processes = std::move(processes);
     s.scripting = std::make_unique<LinuxScripting>();
     s.defaults = std::make_unique<QtDefaults>();

@@ -184,9 +184,8 @@ bool LinuxProcesses::start(const std::string& executable, const std::vector<std:
 
 bool LinuxProcesses::launch(const std::string& executable, const std::vector<std::string>& arguments,
                             const LaunchOptions& options) {
-    const auto counterpart = processCounterpart(executable, arguments);
-    const std::string& program = counterpart ? counterpart->executable : executable;
-    const std::vector<std::string>& args = counterpart ? counterpart->arguments : arguments;
+    const std::string& program = executable;
+    const std::vector<std::string>& args = arguments;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

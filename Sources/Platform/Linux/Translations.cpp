@@ -23,13 +23,6 @@ SpecialApplication specialApplication(const std::string& path) {
     return SpecialApplication::none;
 }
 
-std::optional<Command> processCounterpart(const std::string& executable, const std::vector<std::string>& arguments) {
-    if (executable == "/usr/bin/pmset" && arguments == std::vector<std::string>{"displaysleepnow"}) {
-        return Command{"xset", {"dpms", "force", "off"}};
-    }
-    return std::nullopt;
-}
-
 OpenCounterpart openCounterpart(const std::string& url, const std::optional<std::string>& permissionsPage) {
     if (startsWith(url, "file://")) {
         if (specialApplication(url.substr(7)) == SpecialApplication::screenSaver) {

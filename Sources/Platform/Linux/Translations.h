@@ -8,20 +8,9 @@
 
 namespace velorin::linux_platform {
 
-struct Command {
-    std::string executable;  // a path, or a program name looked up in PATH
-    std::vector<std::string> arguments;
-    bool operator==(const Command&) const = default;
-};
-
 // What opening an app at a macOS path means here.
 enum class SpecialApplication { none, showDesktop, screenSaver };
 SpecialApplication specialApplication(const std::string& path);
-
-// A process start with a Linux counterpart ("/usr/bin/pmset displaysleepnow"
-// switches the display off through DPMS); absent when it has none and runs as
-// given.
-std::optional<Command> processCounterpart(const std::string& executable, const std::vector<std::string>& arguments);
 
 // What an opened address becomes: the screen saver's app as a file URL starts
 // the screen saver; the privacy settings' Accessibility page becomes our page

@@ -15,6 +15,7 @@
 //   start <executable>[ <argument> …]      start failed <executable>
 //   run <executable>[ <argument> …]        run failed <executable>
 //   script <source>       script error <source>
+//   system darkMode|sleepDisplay|screenSaver|lockSession[ failed <what>| fails later <what>| unavailable]
 //   login item register|unregister[ failed]
 //   haptic <pattern> <time>
 //   pasteboard clear      pasteboard set <text>

@@ -27,6 +27,7 @@ SimPlatform::SimPlatform(std::unique_ptr<EventSystem> eventSystem)
     services.screens = make(screens_);
     services.processes = make(processes_, *failures_, *journal_);
     services.scripting = make(scripting_, *failures_, *journal_);
+    services.systemControls = make(systemControls_, *mainQueue_, *journal_);
     services.defaults = make(defaults_, *journal_);
     services.loginItems = make(loginItems_, *journal_);
     services.bundle = make(bundle_);

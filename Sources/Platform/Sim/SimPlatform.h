@@ -28,6 +28,7 @@
 #include "Platform/Sim/SimProcesses.h"
 #include "Platform/Sim/SimScreens.h"
 #include "Platform/Sim/SimScripting.h"
+#include "Platform/Sim/SimSystemControls.h"
 #include "Platform/Sim/SimWorkspace.h"
 
 #include <memory>
@@ -53,6 +54,7 @@ public:
     SimScreens& screens() const { return *screens_; }
     SimProcesses& processes() const { return *processes_; }
     SimScripting& scripting() const { return *scripting_; }
+    SimSystemControls& systemControls() const { return *systemControls_; }
     SimDefaults& defaults() const { return *defaults_; }
     SimLoginItems& loginItems() const { return *loginItems_; }
     SimBundle& bundle() const { return *bundle_; }
@@ -83,6 +85,7 @@ private:
     SimScreens* screens_ = nullptr;
     SimProcesses* processes_ = nullptr;
     SimScripting* scripting_ = nullptr;
+    SimSystemControls* systemControls_ = nullptr;
     SimDefaults* defaults_ = nullptr;
     SimLoginItems* loginItems_ = nullptr;
     SimBundle* bundle_ = nullptr;

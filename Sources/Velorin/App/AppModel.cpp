@@ -15,6 +15,8 @@ AppModel::AppModel(Parts parts)
     // Loading never fails and never writes: nothing is written until the
     // configuration is next changed.
     auto config = store_.load();
+    // The starter configuration runs in its place: say so, and where the file is.
+    if (const auto& unread = store_.unreadFile()) unreadSettings.set(unreadSettingsText(*unread));
     engine_ = parts_.makeEngine ? parts_.makeEngine(std::move(config)) : std::make_unique<Engine>(std::move(config));
     // A trackpad that cannot start is the engine's start error, shown by the menu.
     engine_->start();
@@ -37,9 +39,15 @@ void AppModel::setConfig(AppConfig config) {
     try {
         store_.save(config);
         saveError.set(std::nullopt);
+        unreadSettings.set(std::nullopt);
     } catch (const ConfigStoreError& error) {
         saveError.set("Couldn't save settings: " + error.description());
     }
+}
+
+std::string AppModel::unreadSettingsText(const ConfigStore::UnreadFile& file) {
+    return "Couldn't read settings: " + file.reason + ". The file was " +
+           (file.movedAside ? "kept as \"" : "left at \"") + file.keptAt.string() + "\"";
 }
 
 bool AppModel::launchAtLogin() const { return platform::current().loginItems().status() == LoginItemStatus::enabled; }

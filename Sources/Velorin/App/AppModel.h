@@ -52,6 +52,11 @@ public:
     // The last failed save or launch-at-login change, cleared by the next
     // successful one of either.
     Observable<std::optional<std::string>> saveError{std::nullopt};
+    // The settings file that could not be read at start: what was wrong and
+    // where the file is kept ("Couldn't read settings: …"); the next
+    // successful save clears it.
+    Observable<std::optional<std::string>> unreadSettings{std::nullopt};
+    static std::string unreadSettingsText(const ConfigStore::UnreadFile& file);
     Observable<SettingsTab> selectedTab{SettingsTab::packs};
     Observable<bool> studioOpen{false};
 

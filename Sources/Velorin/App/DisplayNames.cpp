@@ -3,6 +3,7 @@
 #include <array>
 #include <type_traits>
 
+#include "Actions/KeyNames.h"
 #include "Actions/OpenTarget.h"
 #include "Platform/FileManager.h"
 #include "Platform/Platform.h"
@@ -58,14 +59,14 @@ std::string displayName(const Gesture& gesture) {
         gesture.payload());
 }
 
-std::string displayName(const Action& action) {
+std::string displayName(const Action& action, KeyTarget target) {
     return std::visit(
-        [](const auto& a) -> std::string {
+        [target](const auto& a) -> std::string {
             using T = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<T, Action::OpenApp>) {
                 return std::string(a.toggle ? "Toggle " : "Open ") + AppInfo::name(a.bundleID);
             } else if constexpr (std::is_same_v<T, Action::Keystroke>) {
-                return "Press " + a.combo.description();
+                return "Press " + keyText(a.combo, target);
             } else if constexpr (std::is_same_v<T, Action::Window>) {
                 return std::string(displayName(a.command));
             } else if constexpr (std::is_same_v<T, Action::Media>) {

@@ -7,14 +7,16 @@
 
 #include "Actions/Action.h"
 #include "Actions/Commands.h"
+#include "Actions/KeyNames.h"
 #include "Recognizer/Gesture.h"
 
 namespace velorin {
 
 // "3-finger double tap", "2-finger hold", "Corner tap: bottom right".
 std::string displayName(const Gesture& gesture);
-// "Open Safari", "Press ⌘C", "Window → left half", ...; an app is named by AppInfo.
-std::string displayName(const Action& action);
+// "Open Safari", "Press Ctrl+C", "Window → left half", ...; an app is named by AppInfo.
+// A keystroke reads as what it presses for `target` (Ctrl+Shift in terminals).
+std::string displayName(const Action& action, KeyTarget target = KeyTarget::ordinary);
 std::string_view displayName(MediaKey key);
 std::string_view displayName(SystemCommand command);
 std::string_view displayName(WindowCommand command);

@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "Actions/Permissions.h"
+#include "Support/Places.h"
 #include "Velorin/App/AppModel.h"
+#include "Velorin/App/InputAccess.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Controls/ThemedText.h"
@@ -28,12 +30,18 @@ PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
     auto* text = new ThemedText(message, Fonts::system(12.5), Theme::inkMuted, content);
     text->setWrapping(true);
     column->addWidget(text);
+    result_ = new ThemedText("", Fonts::system(12, QFont::Medium), Theme::ink, content);
+    result_->setObjectName("permission.result");
+    result_->setWrapping(true);
+    result_->hide();
+    column->addWidget(result_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* request = new PillButton("Request Access", true, content);
     request->setObjectName("permission.request");
-    auto* settings = new PillButton("Open System Settings", false, content);
+    auto* settings =
+        new PillButton(QString::fromStdString(places::name(places::Place::inputAccessSteps)), false, content);
     settings->setObjectName("permission.openSettings");
     buttons->addWidget(request);
     buttons->addWidget(settings);
@@ -45,11 +53,17 @@ PermissionBanner::PermissionBanner(AppModel& model, QWidget* parent)
     request_ = request;
     settings_ = settings;
     connect(request, &QAbstractButton::clicked, this, [this] {
-        // The prompt's own answer is not used: the engine reads the trust again.
+        // There is no system prompt on Linux: check again now and say what was found.
         Permissions::requestAccessibility();
+        const auto missing = missingAccess(currentInputAccessFacts());
+        result_->setText(QString::fromStdString(recheckText(missing)));
+        result_->setColor(missing.empty() ? Theme::success : Theme::warning);
+        result_->show();
         model_.engine().refreshPermissions();
     });
     connect(settings, &QAbstractButton::clicked, this, [] { Permissions::openAccessibilitySettings(); });
 }
+
+QString PermissionBanner::resultText() const { return result_->isHidden() ? QString() : result_->text(); }
 
 }  // namespace velorin

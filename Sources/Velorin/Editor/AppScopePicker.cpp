@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/SegmentedChoice.h"
 
 namespace velorin {
@@ -25,21 +25,20 @@ namespace {
 constexpr int spacing = 8;
 constexpr int iconSide = 20;
 
+// The installed apps by name and icon; each chosen one is handed on as its
+// desktop entry, which names it as any other location does.
 void defaultPanel(QWidget* parent, std::function<void(const std::vector<std::string>&)> chosen) {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    // Apps are desktop entries here, bundles on a Mac.
-    dialog->setNameFilter("Applications (*.desktop *.app)");
-    dialog->setDirectory(AppScopePicker::applicationsFolder());
-    dialog->setLabelText(QFileDialog::Accept, "Add");
-    QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
-                     [chosen = std::move(chosen)](const QStringList& files) {
+    auto* chooser = new AppChooser(true, parent);
+    QObject::connect(chooser, &AppChooser::chosen, chooser,
+                     [chosen = std::move(chosen)](const std::vector<std::string>& ids) {
                          std::vector<std::string> locations;
-                         for (const auto& file : files) locations.push_back(file.toStdString());
+                         for (const auto& id : ids) {
+                             if (auto path = platform::current().workspace().urlForApplication(id))
+                                 locations.push_back(*path);
+                         }
                          chosen(locations);
                      });
-    dialog->open();
+    chooser->open();
 }
 
 }  // namespace

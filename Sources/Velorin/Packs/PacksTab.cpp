@@ -10,6 +10,7 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/PermissionBanner.h"
@@ -74,7 +75,8 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
     showAll_ = new LiquidToggle(QStringLiteral("Apps I don't have"), false, page);
     showAll_->setObjectName(QStringLiteral("packsTab.showAll"));
     showAll_->label()->setFont(Fonts::system(12, QFont::DemiBold));
-    showAll_->setToolTip(QStringLiteral("Also show packs for apps that aren't installed on this Mac."));
+    showAll_->setToolTip(QString::fromStdString("Also show packs for apps that aren't installed on " +
+                                                places::name(places::Place::computer) + "."));
     showAll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(showAll_, &LiquidToggle::clicked, this, &PacksTab::setShowAll);
     controls->addWidget(showAll_, 0, Qt::AlignVCenter);

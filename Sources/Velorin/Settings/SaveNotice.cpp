@@ -57,6 +57,24 @@ QSize SaveNotice::sizeHint() const {
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
+QString SaveNotice::fitted(const QString& text, const QFontMetricsF& metrics, double width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    // The last quoted text that is a path.
+    const qsizetype close = text.lastIndexOf('"');
+    const qsizetype open = close > 0 ? text.lastIndexOf('"', close - 1) : -1;
+    if (open >= 0 && text.mid(open + 1, close - open - 1).contains('/')) {
+        const QString before = text.left(open + 1);
+        const QString after = text.mid(close);
+        const QString path = text.mid(open + 1, close - open - 1);
+        const double room = width - metrics.horizontalAdvance(before) - metrics.horizontalAdvance(after);
+        // Enough of the path to be told apart: its first folder and its file's name.
+        if (room >= metrics.horizontalAdvance(QStringLiteral("/home/\u2026/config.json"))) {
+            return before + metrics.elidedText(path, Qt::ElideMiddle, room) + after;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, width);
+}
+
 void SaveNotice::place(const QRect& area) {
     area_ = area;
     if (area_.isEmpty()) return;
@@ -96,7 +114,7 @@ void SaveNotice::paintEvent(QPaintEvent*) {
     painter.setFont(noticeFont());
     painter.setPen(ink);
     const QRectF textRect = content.adjusted(fontPixels + symbolGap, 0, 0, 0);
-    const QString shown = QFontMetricsF(noticeFont()).elidedText(text_, Qt::ElideMiddle, textRect.width());
+    const QString shown = fitted(text_, QFontMetricsF(noticeFont()), textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 

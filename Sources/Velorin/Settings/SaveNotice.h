@@ -4,6 +4,7 @@
 // capsule. It slides up from the bottom edge and fades in while a text is
 // set, and slides back down and fades out once it is cleared (`Theme.wobble`).
 
+#include <QFontMetricsF>
 #include <QWidget>
 
 #include <optional>
@@ -29,6 +30,11 @@ public:
     void place(const QRect& area);
 
     QSize sizeHint() const override;
+
+    // The text as it fits in `width`: a quoted path that does not fit loses
+    // its middle, the words around it stay whole; only when even that does
+    // not fit does the whole text lose its middle.
+    static QString fitted(const QString& text, const QFontMetricsF& metrics, double width);
 
     static constexpr int bottomSpace = 14;
     static constexpr int horizontalPadding = 14;

@@ -195,17 +195,24 @@ SettingsView::SettingsView(AppModel& model, SettingsContent content, QWidget* pa
         showSelectedTab();
     });
     observations_.add(model_.studioOpen, [this](const bool&) { followStudio(); });
-    observations_.add(model_.saveError, [this](const std::optional<std::string>& error) { notice_->setText(error); });
+    observations_.add(model_.saveError, [this](const std::optional<std::string>&) { showNotice(); });
+    observations_.add(model_.unreadSettings, [this](const std::optional<std::string>&) { showNotice(); });
     Engine& engine = model_.engine();
     observations_.add(engine.liveTouches(), [this](const std::vector<Touch>&) { refreshWater(); });
     observations_.add(engine.lastFired(), [this](const std::optional<Engine::Fired>&) { refreshWater(); });
     observations_.add(engine.config(), [this](const AppConfig&) { refreshWater(); });
 
     showSelectedTab();
-    notice_->setText(model_.saveError.get());
+    showNotice();
     if (model_.studioOpen.get()) followStudio();
     refreshLayers();
     layoutLayers();
+}
+
+// A failed save is the newer news; a settings file that couldn't be read stays told beneath it.
+void SettingsView::showNotice() {
+    const auto& error = model_.saveError.get();
+    notice_->setText(error ? error : model_.unreadSettings.get());
 }
 
 SettingsView::~SettingsView() {

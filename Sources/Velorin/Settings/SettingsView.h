@@ -60,6 +60,7 @@ protected:
 private:
     void showSelectedTab();
     void followStudio();
+    void showNotice();
     void refreshLayers();
     void refreshWater();
     void layoutLayers();

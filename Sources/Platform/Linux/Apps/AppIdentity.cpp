@@ -124,6 +124,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) { return lower(a
 
 std::optional<std::string> knownBundleIdentifier(std::string_view name) {
     const std::string key = lower(name);
+    if (key == velorinAppId || key == lower(velorinIdentifier)) return std::string(velorinIdentifier);
     for (const auto& [linuxName, bundle] : counterparts) {
         if (linuxName == key) return std::string(bundle);
     }

@@ -13,6 +13,12 @@
 
 namespace velorin::linux_platform {
 
+// This app's own identity: its bundle identifier, and the name its windows
+// (WM_CLASS, Wayland app id) and desktop entry carry. Both name the same app,
+// so the app is never offered as one to act on.
+inline constexpr std::string_view velorinIdentifier = "app.velorin.Velorin";
+inline constexpr std::string_view velorinAppId = "velorin";
+
 // The macOS bundle identifier of a Linux app known by a desktop entry id or a
 // window class (compared without regard to case); absent for unknown apps.
 std::optional<std::string> knownBundleIdentifier(std::string_view desktopIdOrWindowClass);

@@ -125,4 +125,38 @@ std::optional<LinuxCombination> linuxCombination(std::uint16_t macVirtualKey, st
     return LinuxCombination{std::move(modifiers), *key};
 }
 
+std::vector<std::string> keyCapNames(const LinuxCombination& combination) {
+    // The keys the desktop's shortcuts press, as their caps are labelled.
+    static const std::vector<std::pair<int, const char*>> names{
+        {KEY_LEFTCTRL, "Ctrl"},
+        {KEY_LEFTMETA, "Super"},
+        {KEY_LEFTALT, "Alt"},
+        {KEY_LEFTSHIFT, "Shift"},
+        {KEY_SYSRQ, "Print"},
+        {KEY_PAGEUP, "Page Up"},
+        {KEY_PAGEDOWN, "Page Down"},
+        {KEY_LEFT, "\u2190"},
+        {KEY_RIGHT, "\u2192"},
+        {KEY_UP, "\u2191"},
+        {KEY_DOWN, "\u2193"},
+        {KEY_SPACE, "Space"},
+        {KEY_DOT, "."},
+        {KEY_GRAVE, "`"},
+        {KEY_F7, "F7"},
+        {KEY_W, "W"},
+        {KEY_K, "K"},
+        {KEY_L, "L"},
+    };
+    const auto name = [&](int key) {
+        for (const auto& [code, text] : names) {
+            if (code == key) return std::string(text);
+        }
+        return "key " + std::to_string(key);
+    };
+    std::vector<std::string> caps;
+    for (int modifier : combination.modifiers) caps.push_back(name(modifier));
+    caps.push_back(name(combination.key));
+    return caps;
+}
+
 }  // namespace velorin::linux_platform

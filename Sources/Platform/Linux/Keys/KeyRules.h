@@ -45,4 +45,8 @@ std::optional<LinuxCombination> linuxCombination(std::uint16_t macVirtualKey, st
 // the combination is not one or the desktop is not known.
 std::optional<LinuxCombination> desktopShortcut(std::uint16_t macVirtualKey, std::uint64_t flags, DesktopKind desktop);
 
+// The names on the key caps of a combination, modifiers in pressing order:
+// {"Super", "Shift", "Print"}.
+std::vector<std::string> keyCapNames(const LinuxCombination& combination);
+
 }  // namespace velorin::linux_platform

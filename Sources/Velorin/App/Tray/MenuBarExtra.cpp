@@ -34,6 +34,7 @@ MenuBarExtra::MenuBarExtra(AppModel& model, QObject* parent)
     observations_.add(engine.accessibilityTrusted(), [this](const bool&) { scheduleRebuild(); });
     observations_.add(engine.startError(), [this](const std::optional<std::string>&) { scheduleRebuild(); });
     observations_.add(engine.lastFired(), [this](const std::optional<Engine::Fired>&) { scheduleRebuild(); });
+    observations_.add(model_.unreadSettings, [this](const std::optional<std::string>&) { scheduleRebuild(); });
     defaultsToken_ = platform::current().defaults().addObserver([this](const std::string& key) {
         if (key == MenuContent::showTapsKey) scheduleRebuild();
     });

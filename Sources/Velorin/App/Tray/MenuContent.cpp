@@ -20,10 +20,13 @@ std::vector<MenuRow> MenuContent::rows(const MenuState& state) {
     rows.push_back({Kind::toggle, "Velorin Enabled", state.isEnabled, 'E', MenuEffect::toggleEnabled});
     if (!state.accessibilityTrusted) {
         rows.push_back(
-            {Kind::button, "\u26A0\uFE0F Grant Accessibility\u2026", false, 0, MenuEffect::grantAccessibility});
+            {Kind::button, "\u26A0\uFE0F Grant Input Access\u2026", false, 0, MenuEffect::grantAccessibility});
     }
     if (state.startError) {
         rows.push_back({Kind::text, "Trackpad unavailable: " + *state.startError, false, 0, MenuEffect::none});
+    }
+    if (state.unreadSettings) {
+        rows.push_back({Kind::text, "\u26A0\uFE0F " + *state.unreadSettings, false, 0, MenuEffect::none});
     }
     if (state.lastFired) {
         rows.push_back({Kind::text, lastLine(*state.lastFired), false, 0, MenuEffect::none});
@@ -48,6 +51,7 @@ MenuState MenuContent::state(AppModel& model) {
     state.isEnabled = model.config().isEnabled;
     state.accessibilityTrusted = engine.accessibilityTrusted().get();
     state.startError = engine.startError().get();
+    state.unreadSettings = model.unreadSettings.get();
     state.lastFired = engine.lastFired().get();
     state.showTaps = platform::current().defaults().boolForKey(showTapsKey);
     state.canCheckForUpdates = model.updates().controller() != nullptr;

@@ -44,6 +44,7 @@ struct MenuState {
     bool isEnabled = true;
     bool accessibilityTrusted = true;
     std::optional<std::string> startError;
+    std::optional<std::string> unreadSettings;  // the model's notice of a settings file it couldn't read
     std::optional<Engine::Fired> lastFired;
     bool showTaps = false;
     bool canCheckForUpdates = false;

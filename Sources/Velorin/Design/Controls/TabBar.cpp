@@ -140,7 +140,7 @@ QString TabBar::title(const TabBarItem& item) {
 }
 
 QString TabBar::toolTip(const TabBarItem& item, int number) {
-    return title(item) + QString::fromUtf8(" (\u2318") + QString::number(number) + QLatin1Char(')');
+    return title(item) + QStringLiteral(" (Ctrl+") + QString::number(number) + QLatin1Char(')');
 }
 
 QKeySequence TabBar::keyEquivalent(int number) {

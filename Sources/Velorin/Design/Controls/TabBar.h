@@ -41,7 +41,7 @@ public:
     static constexpr double blobGrain = 0.2;
 
     static QString title(const TabBarItem& item);
-    // The title, then " (⌘", the tab's number and ")". Numbers start at 1.
+    // The title, then " (Ctrl+" (the key that presses ⌘ on Linux), the tab's number and ")". Numbers start at 1.
     static QString toolTip(const TabBarItem& item, int number);
     // Ctrl and the tab's number.
     static QKeySequence keyEquivalent(int number);

@@ -16,6 +16,7 @@
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/Composer/ComposerPanels.h"
 #include "Velorin/Editor/Composer/ComposerWidgets.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
@@ -32,16 +33,25 @@ constexpr Spring kindSpring{0.45, 0.8, 0};
 
 void defaultFilePanel(QWidget* parent, const ActionComposer::FileRequest& request,
                       std::function<void(const std::string&)> chosen) {
+    if (request.what == ActionComposer::FileRequest::What::application) {
+        // Apps by name and icon, handed on as their desktop entry.
+        auto* chooser = new AppChooser(false, parent);
+        QObject::connect(chooser, &AppChooser::chosen, chooser,
+                         [chosen = std::move(chosen)](const std::vector<std::string>& ids) {
+                             if (ids.empty()) return;
+                             if (auto path = platform::current().workspace().urlForApplication(ids.front()))
+                                 chosen(*path);
+                         });
+        chooser->open();
+        return;
+    }
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // The desktop's own dialog (the portal or the platform theme's).
     dialog->setLabelText(QFileDialog::Accept, "Choose");
     if (!request.startFolder.isEmpty()) dialog->setDirectory(request.startFolder);
     switch (request.what) {
         case ActionComposer::FileRequest::What::application:
-            dialog->setFileMode(QFileDialog::ExistingFile);
-            // Apps are desktop entries here, bundles on a Mac.
-            dialog->setNameFilter("Applications (*.desktop *.app)");
             break;
         case ActionComposer::FileRequest::What::fileOrFolder:
             // One item, a file or a folder: the mode follows what is selected,

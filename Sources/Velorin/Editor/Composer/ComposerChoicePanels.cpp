@@ -243,12 +243,7 @@ public:
         message_->setObjectName("composer.shortcutsMessage");
         message_->setWrapping(true);
         row->addWidget(message_, 1);
-        auto* openApp = new PillButton("Open Shortcuts", false, empty_);
-        openApp->setObjectName("composer.openShortcuts");
-        row->addWidget(openApp, 0, Qt::AlignVCenter);
         column->addWidget(empty_);
-        connect(openApp, &QAbstractButton::clicked, this,
-                [] { platform::current().workspace().openApplication(std::string(ComposerRules::shortcutsApp), {}); });
         connect(grid_, &TileGrid::tapped, this,
                 [this](const std::string& name) { composer_.pick(Action::shortcut(name)); });
         connect(&composer_, &ActionComposer::shortcutsLoaded, this, [this] { redraw(); });

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "Actions/KeyNames.h"
 #include "Actions/OpenTarget.h"
-#include "Actions/Unicode.h"
 #include "Velorin/App/DisplayNames.h"
 
 namespace velorin {
@@ -20,10 +20,6 @@ constexpr std::array<std::pair<KeyCombo, std::pair<std::string_view, std::string
     {KeyCombo::spotlight, {"Spotlight", "magnifyingglass"}},
     {KeyCombo::screenshot, {"Screenshot", "camera.viewfinder"}},
 }};
-
-bool isModifierGlyph(char32_t scalar) {
-    return scalar == U'\u2303' || scalar == U'\u2325' || scalar == U'\u21E7' || scalar == U'\u2318';
-}
 
 }  // namespace
 
@@ -58,7 +54,8 @@ const ComposerKindTexts& ComposerRules::texts(ComposerKind kind) {
         {"Media", "playpause.fill", "Media", "Controls what's playing."},
         {"Mac", "macbook", "Mac controls", "Locks, shows the desktop, switches Spaces and more."},
         {"Website", "link", "Website or file", "Opens a link, a page in an app, a file or a folder."},
-        {"Shortcut", "square.2.layers.3d.fill", "Run a Shortcut", "Runs anything you built in the Shortcuts app."},
+        {"Shortcut", "square.2.layers.3d.fill", "Run a Shortcut",
+         "Runs a shortcut. There is no Shortcuts tool on Linux."},
     }};
     return table[static_cast<std::size_t>(kind)];
 }
@@ -123,7 +120,7 @@ std::string ComposerRules::presetName(const KeyCombo& combo) {
     for (const auto& [preset, texts] : presetTable) {
         if (preset == combo) return std::string(texts.first);
     }
-    return combo.description();
+    return keyText(combo);
 }
 
 std::string_view ComposerRules::presetSymbol(const KeyCombo& combo) {
@@ -133,16 +130,7 @@ std::string_view ComposerRules::presetSymbol(const KeyCombo& combo) {
     return "keyboard";
 }
 
-std::vector<std::string> ComposerRules::keycaps(const KeyCombo& combo) {
-    const auto scalars = unicode::scalars(combo.description());
-    std::vector<std::string> caps;
-    std::size_t i = 0;
-    for (; i < scalars.size() && isModifierGlyph(scalars[i]); ++i) caps.push_back(unicode::utf8(scalars[i]));
-    std::string rest;
-    for (; i < scalars.size(); ++i) rest += unicode::utf8(scalars[i]);
-    if (!rest.empty()) caps.push_back(std::move(rest));
-    return caps;
-}
+std::vector<std::string> ComposerRules::keycaps(const KeyCombo& combo) { return keyCaps(combo); }
 
 QRectF ComposerRules::windowTarget(WindowCommand command, const QRectF& r) {
     const double w = r.width();

@@ -86,10 +86,10 @@ struct ComposerRules {
 
     // The shortcut panel's texts.
     static constexpr std::string_view shortcutsReading = "Reading your shortcuts\u2026";
+    // Linux has no Shortcuts tool, so there is nothing to make one in.
     static constexpr std::string_view shortcutsNone =
-        "You don't have any shortcuts yet. Make one in the Shortcuts app and it shows up here.";
+        "There is no Shortcuts tool on Linux, so there are no shortcuts to run here.";
     static constexpr std::string_view shortcutsTool = "/usr/bin/shortcuts";
-    static constexpr std::string_view shortcutsApp = "/System/Applications/Shortcuts.app";
     // The names the tool printed: split at line feeds (invalid UTF-8
     // replaced), empty lines dropped, nothing trimmed, sorted without regard
     // to case (names that compare equal keep the tool's order).

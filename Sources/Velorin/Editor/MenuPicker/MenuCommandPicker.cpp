@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "Actions/KeyNames.h"
 #include "Velorin/App/AppIcons.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Display.h"
@@ -105,9 +106,9 @@ public:
             rows_.push_back(Row{true, qt(group.title), {}, true, false, false, {}});
             for (std::size_t i = 0; i < group.commands.size(); ++i) {
                 const auto& c = group.commands[i];
-                rows_.push_back(Row{false, qt(MenuCommandList::rowText(c)),
-                                    qt(c.key ? c.key->description() : std::string()), c.enabled, i == 0,
-                                    i + 1 == group.commands.size(), MenuCommandPickerModel::command(c)});
+                rows_.push_back(Row{false, qt(MenuCommandList::rowText(c)), qt(c.key ? keyText(*c.key) : std::string()),
+                                    c.enabled, i == 0, i + 1 == group.commands.size(),
+                                    MenuCommandPickerModel::command(c)});
             }
         }
         endResetModel();

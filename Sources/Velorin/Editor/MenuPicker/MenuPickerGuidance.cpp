@@ -1,5 +1,7 @@
 #include "Velorin/Editor/MenuPicker/MenuPickerGuidance.h"
 
+#include "Support/Places.h"
+
 namespace velorin {
 
 MenuPickerBody MenuPickerGuidance::body(bool trusted, bool anyRunning, bool anyCommands, bool anyInstalled) {
@@ -9,17 +11,18 @@ MenuPickerBody MenuPickerGuidance::body(bool trusted, bool anyRunning, bool anyC
 }
 
 GuidanceScreen MenuPickerGuidance::screen(MenuPickerBody body, const std::string& name, bool canOpen) {
+    const std::string steps = places::name(places::Place::inputAccessSteps);
     std::optional<GuidanceButton> open;
     if (canOpen) open = GuidanceButton{"Open " + name, true, GuidanceAction::openApp};
     switch (body) {
         case MenuPickerBody::permission:
             return {"lock.shield",
                     "Allow Velorin to read menus",
-                    {"Click Open System Settings below.",
-                     "In Privacy & Security \u203A Accessibility, turn Velorin on. If it's not in the list, click +, "
-                     "choose Velorin in Applications and turn it on.",
+                    {"Click " + steps + " below.",
+                     "Run the commands it gives in " + places::name(places::Place::terminal) +
+                         ", so Velorin can read the touchpad and type keys.",
                      "Come back here. The menus appear by themselves."},
-                    GuidanceButton{"Open System Settings", true, GuidanceAction::openSystemSettings}};
+                    GuidanceButton{steps, true, GuidanceAction::openSystemSettings}};
         case MenuPickerBody::unread:
             return {"menubar.rectangle",
                     "Couldn't read " + name + "'s menus yet",
@@ -36,7 +39,7 @@ GuidanceScreen MenuPickerGuidance::screen(MenuPickerBody body, const std::string
                     open};
         case MenuPickerBody::notInstalled:
             return {"arrow.down.app",
-                    name + " isn't on this Mac",
+                    name + " isn't on " + places::name(places::Place::computer),
                     {"Velorin reads commands from an app's menus, so the app needs to be installed and open.",
                      "Install " + name + ", open it, and its menus appear here."},
                     open};

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "Actions/KeyNames.h"
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/PillButton.h"
@@ -264,7 +265,7 @@ void ShortcutRow::refresh() {
     title_->set(qt(ShortcutRowRules::title(binding_)), binding_.enabled);
 
     const auto* keys = binding_.action.as<Action::Keystroke>();
-    if (keys) keys_->setText(qt(keys->combo.description()));
+    if (keys) keys_->setText(qt(keyText(keys->combo, keyTarget(binding_.apps.empty() ? pack_.apps : binding_.apps))));
     keys_->setVisible(keys != nullptr);
 
     clash_->setVisible(clashes_);

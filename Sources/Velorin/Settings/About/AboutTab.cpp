@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/Chip.h"
@@ -352,8 +353,10 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     privacyColumn->setSpacing(4);
     privacyColumn->addWidget(
         new ThemedText("Private by design", Fonts::system(13, QFont::DemiBold), Theme::ink, privacyContent));
-    auto* privacyText = new ThemedText("Velorin runs entirely on your Mac. No account and no tracking.",
-                                       Fonts::system(12.5), Theme::inkMuted, privacyContent);
+    auto* privacyText =
+        new ThemedText(QString::fromStdString("Velorin runs entirely on " + places::name(places::Place::computer) +
+                                              ". No account and no tracking."),
+                       Fonts::system(12.5), Theme::inkMuted, privacyContent);
     privacyText->setWrapping(true);
     privacyColumn->addWidget(privacyText);
     privacyRow->addLayout(privacyColumn, 1);

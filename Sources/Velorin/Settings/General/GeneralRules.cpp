@@ -1,11 +1,11 @@
 #include "Velorin/Settings/General/GeneralRules.h"
 
-#include "Platform/Bundle.h"
+#include "Support/Places.h"
 
 namespace velorin {
 
-std::string GeneralRules::resetCommand(Bundle& bundle) {
-    return "tccutil reset Accessibility " + bundle.bundleIdentifier().value_or(fallbackIdentifier);
+std::string GeneralRules::reapplyCommand() {
+    return "sudo udevadm trigger --action=change --subsystem-match=input --subsystem-match=misc";
 }
 
 GeneralRules::TrackpadStatus GeneralRules::trackpadStatus(bool running, const std::optional<std::string>& startError) {
@@ -15,8 +15,9 @@ GeneralRules::TrackpadStatus GeneralRules::trackpadStatus(bool running, const st
 
 std::string GeneralRules::seeThroughNote(bool reduceTransparency) {
     return reduceTransparency
-               ? "Off because Reduce Transparency is on in System Settings."
-               : "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read.";
+               ? "Off because Reduce Transparency is on in " + places::name(places::Place::settings) + "."
+               : std::string(
+                     "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read.");
 }
 
 }  // namespace velorin

@@ -1,6 +1,6 @@
 #pragma once
 // What the General tab shows, decided without a display: the permission part
-// for the trust flag, the command that removes a stale permission entry, the
+// for the trust flag, the command that applies the udev rules again, the
 // trackpad's state, and the see-through card under Reduce Transparency.
 
 #include <optional>
@@ -8,16 +8,11 @@
 
 namespace velorin {
 
-class Bundle;
-
 struct GeneralRules {
     GeneralRules() = delete;
 
-    static constexpr const char* fallbackIdentifier = "com.quillmere.velorin";
-
-    // "tccutil reset Accessibility " and the bundle's identifier (the
-    // fallback identifier when it has none).
-    static std::string resetCommand(Bundle& bundle);
+    // Applies the udev rules again to the devices already there.
+    static std::string reapplyCommand();
 
     // Untrusted: the banner and the "Still not working?" card; trusted: the
     // granted card alone.

@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 #include "Velorin/App/AppModel.h"
+#include "Velorin/App/InputAccess.h"
 #include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/LiquidSlider.h"
@@ -106,7 +108,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 6, 10, 6);
         label_ = new QLabel(command, this);
-        label_->setObjectName("general.resetCommand");
+        label_->setObjectName("general.command");
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(12);
         label_->setFont(mono);
@@ -256,9 +258,9 @@ void GeneralTab::showAccessibility() {
 }
 
 QWidget* GeneralTab::grantedCard() {
-    auto* card = new SettingsCard("Accessibility", "checkmark.shield.fill", accessibility_->parentWidget());
+    auto* card = new SettingsCard("Input access", "checkmark.shield.fill", accessibility_->parentWidget());
     card->setObjectName("general.granted");
-    auto* line = new ThemedText("Granted. Keystrokes, window moves and media keys work.",
+    auto* line = new ThemedText("Granted. Keystrokes, media keys and the touchpad work.",
                                 Fonts::system(13, QFont::Medium), Theme::success, card);
     line->setSymbol("checkmark.circle.fill");
     line->setWrapping(true);
@@ -266,11 +268,53 @@ QWidget* GeneralTab::grantedCard() {
     return card;
 }
 
+void GeneralTab::addCommand(QVBoxLayout* column, QWidget* parent, const QString& command, const char* copyName) {
+    auto* commandRow = new QHBoxLayout;
+    commandRow->setSpacing(8);
+    commandRow->addWidget(new CommandBox(command, parent));
+    auto* copy = new PillButton("Copy", false, parent);
+    copy->setObjectName(copyName);
+    commandRow->addWidget(copy);
+    commandRow->addStretch(1);
+    column->addLayout(commandRow);
+    connect(copy, &QAbstractButton::clicked, this, [command] {
+        playHaptic(HapticPattern::alignment);
+        Pasteboard& pasteboard = platform::current().pasteboard();
+        pasteboard.clearContents();
+        pasteboard.setString(command.toStdString());
+    });
+}
+
 QWidget* GeneralTab::helpCard() {
     auto* card = new SettingsCard("Still not working?", "questionmark.circle.fill", accessibility_->parentWidget());
     card->setObjectName("general.stillNotWorking");
-    auto* disclosure =
-        new DisclosureButton("Velorin is switched on in System Settings but keystrokes still don't work", card);
+
+    // Which access is missing, why, and the commands that give it.
+    const InputAccessFacts facts = currentInputAccessFacts();
+    for (const InputAccessReason reason : missingAccess(facts)) {
+        const InputAccessSteps steps = inputAccessSteps(reason, facts);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(6);
+        auto* title =
+            new ThemedText(QString::fromStdString(steps.title), Fonts::system(13, QFont::DemiBold), Theme::ink, card);
+        title->setObjectName("general.reason");
+        column->addWidget(title);
+        auto* why = new ThemedText(
+            QString::fromStdString(steps.why + " Run this in " + places::name(places::Place::terminal) + ":"),
+            Fonts::system(12), Theme::inkMuted, card);
+        why->setWrapping(true);
+        column->addWidget(why);
+        for (const auto& command : steps.commands)
+            addCommand(column, card, QString::fromStdString(command), "general.stepCopy");
+        auto* after = new ThemedText(QString::fromStdString(steps.after), Fonts::system(12, QFont::Medium),
+                                     steps.logOut ? Theme::warning : Theme::inkMuted, card);
+        after->setObjectName("general.after");
+        after->setWrapping(true);
+        column->addWidget(after);
+        card->body()->addLayout(column);
+    }
+
+    auto* disclosure = new DisclosureButton("The rule is in place but keystrokes still don't work", card);
     disclosure->setObjectName("general.disclosure");
     disclosure->setFont(Fonts::system(12.5, QFont::Medium));
     // The disclosure sits 6 points above what it opens.
@@ -285,25 +329,13 @@ QWidget* GeneralTab::helpCard() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* explain = new ThemedText(
-        "That entry belongs to an older build. Remove it by running this in Terminal, then click Request Access again:",
+        QString::fromStdString("udev gives access when a device appears, so a device that was already there keeps "
+                               "its old owner. Apply the rule again by running this in " +
+                               places::name(places::Place::terminal) + ", then click Request Access again:"),
         Fonts::system(12), Theme::inkMuted, details);
     explain->setWrapping(true);
     column->addWidget(explain);
-    const QString command = QString::fromStdString(GeneralRules::resetCommand(platform::current().bundle()));
-    auto* commandRow = new QHBoxLayout;
-    commandRow->setSpacing(8);
-    commandRow->addWidget(new CommandBox(command, details));
-    auto* copy = new PillButton("Copy", false, details);
-    copy->setObjectName("general.copy");
-    commandRow->addWidget(copy);
-    commandRow->addStretch(1);
-    column->addLayout(commandRow);
-    connect(copy, &QAbstractButton::clicked, this, [command] {
-        playHaptic(HapticPattern::alignment);
-        Pasteboard& pasteboard = platform::current().pasteboard();
-        pasteboard.clearContents();
-        pasteboard.setString(command.toStdString());
-    });
+    addCommand(column, details, QString::fromStdString(GeneralRules::reapplyCommand()), "general.copy");
     details->hide();  // closed each time the tab is shown
     group->addWidget(details);
     connect(disclosure, &QAbstractButton::toggled, details, &QWidget::setVisible);

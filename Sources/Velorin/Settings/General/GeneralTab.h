@@ -42,6 +42,8 @@ private:
     void showSeeThrough();
     QWidget* grantedCard();
     QWidget* helpCard();
+    // A command in a box with its Copy button, which leaves exactly the command on the pasteboard.
+    void addCommand(QVBoxLayout* column, QWidget* parent, const QString& command, const char* copyName);
 
     AppModel& model_;
     SeeThroughPreference* seeThrough_ = nullptr;

@@ -130,7 +130,7 @@ void BindingRow::show(const Binding& binding, bool conflict) {
     tile_->setSymbol(std::string(symbol(binding_.gesture)));
     tile_->setActive(binding_.enabled);
     gesture_->setText(qt(displayName(binding_.gesture)));
-    const QString actionText = qt(binding_.title.value_or(displayName(binding_.action)));
+    const QString actionText = qt(binding_.title.value_or(displayName(binding_.action, keyTarget(binding_.apps))));
     action_->setText(actionText);
     if (const auto icon = openedAppIcon(binding_.action)) {
         appIcon_->setPixmap(QPixmap::fromImage(*icon));
