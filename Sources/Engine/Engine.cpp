@@ -75,6 +75,7 @@ Engine::~Engine() {
     alive_.reset();
     if (tickWork_) tickWork_->cancel();
     if (permissionTimer_) permissionTimer_->invalidate();
+    if (padTimer_) padTimer_->invalidate();
     if (appObserver_) workspace_.removeObserver(*appObserver_);
 }
 
@@ -114,6 +115,7 @@ void Engine::start() {
         });
     } catch (const MultitouchError& error) {
         startError_.set(error.description());
+        watchPads();
         return;
     }
 
@@ -145,9 +147,42 @@ void Engine::start() {
         if (alive.expired()) return;
         engine->refreshPermissions();
     });
+    watchPads();
 }
 
 void Engine::stop() {
+    stopInput();
+    if (padTimer_) {
+        padTimer_->invalidate();
+        padTimer_.reset();
+    }
+}
+
+void Engine::watchPads() {
+    if (padTimer_) return;
+    std::weak_ptr<void> alive = alive_;
+    padTimer_ = queue_.scheduleRepeatingTimer(padCheckIntervalSeconds, [alive, engine = this] {
+        if (alive.expired()) return;
+        engine->checkPads();
+    });
+}
+
+// Touchpads come and go (a Bluetooth pad connects after login, a USB one is pulled out):
+// the engine starts with the first and stops, saying so, without the last.
+void Engine::checkPads() {
+    const std::string none = MultitouchError::noDevices().description();
+    if (!isRunning_.get()) {
+        if (startError_.get() == none) start();
+        return;
+    }
+    if (touches_->presentDevices() != 0L) return;
+    std::weak_ptr<void> alive = alive_;
+    stopInput();
+    if (alive.expired()) return;  // an observer ended the engine
+    startError_.set(none);
+}
+
+void Engine::stopInput() {
     touches_->stop();
     clicks_->stop();
     if (tickWork_) tickWork_->cancel();

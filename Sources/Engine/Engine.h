@@ -59,6 +59,9 @@ public:
 
     static constexpr const char* mySourceText = "My shortcut";
     static constexpr double permissionIntervalSeconds = 2.0;
+    // How often the touchpads present are looked at: a start that found none is tried
+    // again, and a running engine whose last pad went stops with the source's error.
+    static constexpr double padCheckIntervalSeconds = 2.0;
     static constexpr double mouseUpPollSeconds = 0.03;
     static constexpr double mouseUpMaxWaitSeconds = 5.0;
     // A multi-tap deadline further away than this is woken for early and
@@ -92,10 +95,12 @@ public:
     // Starts the touchpad source, then the click source (whose failure is
     // ignored), the front-app observer and the permission timer. Does nothing
     // while running. A touchpad source that fails leaves the engine stopped
-    // with `startError` set.
+    // with `startError` set. Either way the pads present are looked at from
+    // then on: a start that found no touchpad is tried again until one comes,
+    // and when the last one goes the engine stops with that error.
     void start();
-    // Stops both sources, the pending tick, the permission timer and the
-    // front-app observer.
+    // Stops both sources, the pending tick, the permission timer, the
+    // front-app observer and the look at the pads present.
     void stop();
     void refreshPermissions();
 
@@ -115,6 +120,9 @@ private:
     void waitForMouseUp(Gesture gesture, Action action, BindingSource source, Date deadline);
     void runWhenMouseUp(const Gesture& gesture, const Action& action, const BindingSource& source, Date deadline);
     void frontAppActivated(std::optional<std::string> bundleIdentifier);
+    void watchPads();
+    void checkPads();
+    void stopInput();
 
     // Observable state, in this order.
     Observable<bool> isRunning_{false};
@@ -137,6 +145,7 @@ private:
     std::unique_ptr<ActionRunner> runner_;
     std::shared_ptr<WorkItem> tickWork_;
     std::shared_ptr<RepeatingTimer> permissionTimer_;
+    std::shared_ptr<RepeatingTimer> padTimer_;
     Recorder recorder_;  // empty while no recording is requested
     std::optional<ObserverToken> appObserver_;
 

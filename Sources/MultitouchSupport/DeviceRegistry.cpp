@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 
 namespace velorin::multitouch {
 
@@ -33,7 +35,11 @@ public:
     // Wakes the reader to look at whether it is suspended again.
     void nudge() { stream_->interrupt(); }
     void requestStop() {
-        stopping_.store(true);
+        {
+            std::lock_guard lock(waitMutex_);
+            stopping_.store(true);
+        }
+        waitEnded_.notify_all();
         stream_->interrupt();
     }
     void join() {
@@ -45,18 +51,23 @@ public:
 private:
     void run() {
         EvdevTranslator translator(stream_->snapshot(), &registry_.typing_);
-        std::optional<double> checked;  // the last report whose silence was looked into
+        std::optional<double> watched;  // the report whose silence is looked into
+        double nextCheck = 0;           // when to ask next whether another program grabbed the device
         bool grabbed = false;           // another program took the device under a finger
         bool suspended = false;         // the pad is not ours to read now (DeviceRegistry::suspended)
         while (!stopping_.load()) {
             const bool paused = grabbed || suspended;
             std::optional<double> deadline = paused ? std::nullopt : translator.nextRepeatTime();
             const std::optional<double> since = translator.lastReportTime();
-            const bool checkPending = !paused && since && checked != since;
-            if (checkPending) {
-                const double check = *since + silenceCheckSeconds;
-                deadline = std::min(deadline.value_or(check), check);
+            if (since != watched) {
+                watched = since;
+                if (since) nextCheck = *since + silenceCheckSeconds;
             }
+            // Asked again and again while the silence lasts, up to where repeats end: the other
+            // program may take the device at any time in it, and repeats then would be a hold.
+            const bool checkPending =
+                !paused && since && nextCheck <= *since + silentRepeatLimitSeconds + silenceCheckSeconds;
+            if (checkPending) deadline = std::min(deadline.value_or(nextCheck), nextCheck);
             EventStream::Read read = stream_->next(deadline);
             if (stopping_.load()) break;
             const bool suspendedNow = registry_.suspended(device_);
@@ -98,8 +109,8 @@ private:
                     break;
                 case EventStream::Outcome::deadline:
                     if (grabbed || suspended) break;
-                    if (checkPending && read.now >= *since + silenceCheckSeconds) {
-                        checked = since;
+                    if (checkPending && read.now >= nextCheck) {
+                        nextCheck = read.now + silenceCheckSeconds;
                         // Another program takes every event now. Nothing is repeated (no phantom
                         // hold), and the contact is left open rather than lifted, so that it gives
                         // no tap either.
@@ -108,13 +119,25 @@ private:
                     }
                     if (auto frame = translator.repeat(read.now)) send(*frame);
                     break;
-                case EventStream::Outcome::gone:
-                    // Fingers that were down lift, so nobody waits for them forever. Ended
-                    // first: whoever sees the lift and plugs the pad in again finds it free.
+                case EventStream::Outcome::gone: {
+                    // Ended first: the pad counts as gone at once, and whoever plugs it in again
+                    // finds it free.
                     ended_.store(true);
-                    if (auto frame = translator.liftAll(read.now)) send(*frame);
                     registry_.readerEnded();
+                    // Fingers that were down lift, so that nobody waits for them for ever, but
+                    // not now: pulled out just after they landed, a lift now would be a tap.
+                    // Later than any tap can last, and with nothing repeated before it, the
+                    // lift is neither a tap nor a hold.
+                    if (!translator.anyDown()) return;
+                    const auto began = std::chrono::steady_clock::now();
+                    std::unique_lock lock(waitMutex_);
+                    waitEnded_.wait_for(lock, std::chrono::duration<double>(unpluggedLiftDelaySeconds),
+                                        [this] { return stopping_.load(); });
+                    lock.unlock();
+                    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - began;
+                    if (auto frame = translator.liftAll(read.now + waited.count())) send(*frame);
                     return;
+                }
                 case EventStream::Outcome::interrupted:
                     break;
             }
@@ -131,6 +154,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
+    std::mutex waitMutex_;  // for the wait before an unplugged pad's fingers lift
+    std::condition_variable waitEnded_;
 };
 
 namespace {
@@ -310,6 +335,13 @@ bool DeviceRegistry::isReading(MTDeviceRef ref) {
     std::lock_guard lock(mutex_);
     Device* device = find(ref);
     return device && device->reader && !device->reader->ended();
+}
+
+int DeviceRegistry::presentCount() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(devices_.begin(), devices_.end(), [](const auto& device) {
+        return device->reader && !device->reader->ended();
+    }));
 }
 
 void DeviceRegistry::reconnect() {

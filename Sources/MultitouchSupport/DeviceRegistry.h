@@ -17,8 +17,13 @@
 
 namespace velorin::multitouch {
 
-// A device silent this long under a finger is asked whether another program grabbed it.
+// A device silent this long under a finger is asked whether another program grabbed it, and
+// asked again as often while it stays silent (the grab may come later).
 inline constexpr double silenceCheckSeconds = 0.1;
+
+// Fingers down on a pad that goes lift this long after: longer than the longest tap the
+// recogniser can be set to (1.2 s), so that pulling a pad out under a finger is no tap.
+inline constexpr double unpluggedLiftDelaySeconds = 1.3;
 
 class DeviceRegistry {
 public:
@@ -37,6 +42,8 @@ public:
 
     // Whether the device has a reader now (it is started and present).
     bool isReading(MTDeviceRef device);
+    // How many devices have a reader now: the started ones and those adopted for them, present.
+    int presentCount();
     // What the readers ask before a touch lands; the keyboards feed it while a device is started.
     TypingGuard& typingGuard() { return typing_; }
 

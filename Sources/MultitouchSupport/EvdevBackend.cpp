@@ -150,9 +150,23 @@ public:
         if (wake_ >= 0) wake(wake_);
     }
 
-    bool grabbedElsewhere() override { return multitouch::grabbedElsewhere(device_); }
+    bool grabbedElsewhere() override {
+        if (!multitouch::grabbedElsewhere(device_)) return false;
+        // What libevdev knows of the slots goes stale: the fingers lift while the other program
+        // holds the events. Left as it is, libevdev would take the next touch's tracking id in a
+        // slot for a second one and drop it, and the first touch after the grab would be lost.
+        forgetContacts();
+        return true;
+    }
 
 private:
+    void forgetContacts() {
+        const int slots = libevdev_get_num_slots(device_);
+        for (int slot = 0; slot < slots; ++slot) {
+            libevdev_set_slot_value(device_, static_cast<unsigned>(slot), ABS_MT_TRACKING_ID, -1);
+        }
+    }
+
     void drain(std::vector<input_event>& events) {
         const std::size_t before = events.size();
         const bool ok = drainEvents(

@@ -16,6 +16,16 @@ float fraction(int value, const AxisRange& range) {
     return static_cast<float>(std::clamp((value - static_cast<double>(range.minimum)) / span, 0.0, 1.0));
 }
 
+// Whether a value lies so far past its axis that no finger can be there: pads overshoot
+// their ranges by a few percent near the edges, never by a quarter of the pad.
+bool farOutside(int value, const AxisRange& range) {
+    const double span = static_cast<double>(range.maximum) - range.minimum;
+    if (span <= 0) return false;
+    const double past =
+        std::max(range.minimum - static_cast<double>(value), value - static_cast<double>(range.maximum));
+    return past > span * farOutsideFraction;
+}
+
 // The finger count a BTN_TOOL_* key stands for; 0 for other keys.
 int toolFingersOf(unsigned code) {
     switch (code) {
@@ -207,6 +217,8 @@ ContactFrame EvdevTranslator::build(double timestamp, Pass pass) {
         if (current >= 0) {
             ++tracked;
             if (isPalm(s)) ignored_[slot] = true;
+            // A position no finger can have is a broken report, not a touch at the nearest edge.
+            if (farOutside(values.x, axes_.x) || farOutside(values.y, axes_.y)) ignored_[slot] = true;
             // A touch that begins just after a key press is a hand brushing the pad.
             if (!wasDown && typing_ && typing_->quiet(timestamp)) ignored_[slot] = true;
             if (ignored_[slot]) current = -1;  // no finger: lifts if it was one, never lands otherwise

@@ -72,6 +72,10 @@ inline constexpr double repeatIntervalSeconds = 0.010;
 // is seen again with the device's next report (any change of position, pressure or size).
 inline constexpr double silentRepeatLimitSeconds = 2.0;
 
+// A contact further outside an axis than this fraction of the axis's span is no finger (it is
+// ignored until it lifts, like a palm); one closer to the edge counts, at the edge.
+inline constexpr double farOutsideFraction = 0.25;
+
 // Size given to a contact when the pad reports neither pressure nor touch size.
 inline constexpr float nominalContactSize = 1.0f;
 
@@ -83,7 +87,8 @@ inline constexpr int maxToolFingers = 5;
 inline constexpr int palmPressureThreshold = 130;
 
 // How fingers are counted: every slot with a tracking id and a position is a finger, unless
-// it is a palm (ABS_MT_TOOL_TYPE is MT_TOOL_PALM, or it pressed past palmPressureThreshold);
+// it is a palm (ABS_MT_TOOL_TYPE is MT_TOOL_PALM, or it pressed past palmPressureThreshold)
+// or lies far outside the axes (farOutsideFraction);
 // a slot that has an id but no position yet is not delivered. When BTN_TOOL_* counts more
 // fingers than that (the pad tracks fewer fingers than touch it), the missing ones are
 // delivered too, after the slots: at the centroid of the tracked fingers, moving with it,

@@ -52,6 +52,14 @@ MT_EXPORT void MTDeviceStart(MTDeviceRef device, int32_t) {
     }
 }
 
+MT_EXPORT int32_t MTDevicePresentCount(void) {
+    try {
+        return registry().presentCount();
+    } catch (...) {
+        return 0;
+    }
+}
+
 MT_EXPORT void MTDeviceStop(MTDeviceRef device) {
     try {
         registry().stop(device);

@@ -102,6 +102,9 @@ void MTUnregisterContactFrameCallback(MTDeviceRef device, MTContactFrameCallback
 void MTDeviceStart(MTDeviceRef device, int32_t mode);
 // Stops delivery; when it returns, no callback of the device runs any more.
 void MTDeviceStop(MTDeviceRef device);
+// Not one of the framework's five: how many of the touchpads the started devices read are
+// present now, those that came after the list was made included.
+int32_t MTDevicePresentCount(void);
 
 #ifdef __cplusplus
 }

@@ -74,6 +74,7 @@ void MultitouchSource::start(TouchFrameHandler handler) {
     unregister_ = lookUp<CallbackFn>(library, "MTUnregisterContactFrameCallback");
     startFn_ = lookUp<StartFn>(library, "MTDeviceStart");
     stopFn_ = lookUp<StopFn>(library, "MTDeviceStop");
+    presentCount_ = reinterpret_cast<PresentCountFn>(dlsym(library, "MTDevicePresentCount"));
 
     MTDeviceList* list = createList();
     if (!list) throw MultitouchError::noDevices();
@@ -99,6 +100,11 @@ void MultitouchSource::start(TouchFrameHandler handler) {
         register_(device, &MultitouchSource::frameCallback);
         startFn_(device, 0);
     }
+}
+
+std::optional<long> MultitouchSource::presentDevices() {
+    if (!presentCount_ || devices_.empty()) return std::nullopt;
+    return presentCount_();
 }
 
 void MultitouchSource::stop() {

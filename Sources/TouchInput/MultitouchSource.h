@@ -29,11 +29,15 @@ public:
     void start(TouchFrameHandler handler) override;
     void stop() override;
     long deviceCount() const { return static_cast<long>(devices_.size()); }
+    // From the framework's MTDevicePresentCount where it has one (our stand-in does; it is not
+    // one of the five functions a start needs).
+    std::optional<long> presentDevices() override;
 
 private:
     using CallbackFn = void (*)(MTDeviceRef, MTContactFrameCallback);
     using StartFn = void (*)(MTDeviceRef, std::int32_t);
     using StopFn = void (*)(MTDeviceRef);
+    using PresentCountFn = std::int32_t (*)();
     struct ReleaseList {
         void operator()(MTDeviceList* list) const;
     };
@@ -48,6 +52,7 @@ private:
     CallbackFn unregister_ = nullptr;
     StartFn startFn_ = nullptr;
     StopFn stopFn_ = nullptr;
+    PresentCountFn presentCount_ = nullptr;
 };
 
 }  // namespace velorin

@@ -45,6 +45,7 @@ public:
     }
 
     std::optional<MultitouchError> failure;  // the next starts throw this
+    std::optional<long> present;             // touchpads present, when the source can tell
     int starts = 0;
     int stops = 0;
 
@@ -65,6 +66,7 @@ public:
         ++framework_->stops;
         framework_->setHandler(nullptr);
     }
+    std::optional<long> presentDevices() override { return framework_->present; }
 
 private:
     std::shared_ptr<FakeFramework> framework_;

@@ -88,10 +88,11 @@ TEST_P(StartMatrix, startsWhatItCan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, StartMatrix,
-    ::testing::Values(StartCase{"bothStart", false, false, true, std::nullopt, 1, 1, 1},
-                      StartCase{"clickSourceFails", false, true, true, std::nullopt, 0, 1, 1},
-                      StartCase{"touchSourceFails", true, false, false, "No multitouch trackpads found", 0, 0, 0},
-                      StartCase{"bothFail", true, true, false, "No multitouch trackpads found", 0, 0, 0}),
+    // Timers: the permission timer while running, and the look at the pads present always.
+    ::testing::Values(StartCase{"bothStart", false, false, true, std::nullopt, 1, 1, 2},
+                      StartCase{"clickSourceFails", false, true, true, std::nullopt, 0, 1, 2},
+                      StartCase{"touchSourceFails", true, false, false, "No multitouch trackpads found", 0, 0, 1},
+                      StartCase{"bothFail", true, true, false, "No multitouch trackpads found", 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineLife, failedStart_leavesNoPermissionTimer_andALaterStartClearsTheError) {
@@ -130,20 +131,78 @@ TEST_F(EngineLife, failedStart_isTriedAgainWhenThePermissionArrives) {
     EXPECT_EQ(framework->starts, 1);
 }
 
+// Touchpads come and go while the app runs: a Bluetooth pad connects after login, a USB
+// one is pulled out. The engine starts with the first and stops, saying so, without the last.
+TEST_F(EngineLife, noTouchpadAtStart_startsOnceOneAppears) {
+    framework->failure = MultitouchError::noDevices();
+    Engine& e = startEngine();
+    EXPECT_EQ(e.startError().get(), std::optional<std::string>("No multitouch trackpads found"));
+    sim.advance(Engine::padCheckIntervalSeconds);
+    EXPECT_FALSE(e.isRunning().get());
+
+    framework->failure.reset();
+    sim.advance(Engine::padCheckIntervalSeconds);
+    EXPECT_TRUE(e.isRunning().get());
+    EXPECT_FALSE(e.startError().get());
+    EXPECT_EQ(framework->starts, 1);
+}
+
+TEST_F(EngineLife, lastTouchpadGone_stopsWithTheError_andAPadThatComesStartsItAgain) {
+    Engine& e = startEngine();
+    framework->present = 1;
+    sim.advance(Engine::padCheckIntervalSeconds);
+    EXPECT_TRUE(e.isRunning().get());
+
+    framework->present = 0;
+    sim.advance(Engine::padCheckIntervalSeconds);
+    EXPECT_FALSE(e.isRunning().get());
+    EXPECT_EQ(e.startError().get(), std::optional<std::string>("No multitouch trackpads found"));
+    EXPECT_EQ(framework->stops, 1);
+
+    framework->present = 1;  // the next start lists it
+    sim.advance(Engine::padCheckIntervalSeconds);
+    EXPECT_TRUE(e.isRunning().get());
+    EXPECT_FALSE(e.startError().get());
+    EXPECT_EQ(framework->starts, 2);
+}
+
+TEST_F(EngineLife, padsLookedAt_onlyWhereTheSourceTells_andNotAfterStop) {
+    Engine& e = startEngine();
+    sim.advance(10 * Engine::padCheckIntervalSeconds);  // the source cannot tell: running on
+    EXPECT_TRUE(e.isRunning().get());
+
+    e.stop();
+    framework->present = 0;
+    framework->failure = MultitouchError::noDevices();
+    e.start();
+    e.stop();
+    framework->failure.reset();
+    sim.advance(10 * Engine::padCheckIntervalSeconds);
+    EXPECT_EQ(framework->starts, 1);  // only the first start; nothing tries after stop()
+}
+
+TEST_F(EngineLife, otherStartErrors_areNotTriedAgainByThePadCheck) {
+    framework->failure = MultitouchError::frameworkNotFound();
+    startEngine();
+    framework->failure.reset();
+    sim.advance(10 * Engine::padCheckIntervalSeconds);
+    EXPECT_EQ(framework->starts, 0);
+}
+
 TEST_F(EngineLife, secondStartWhileRunning_changesNothing) {
     Engine& e = startEngine();
     e.start();
     EXPECT_EQ(framework->starts, 1);
     EXPECT_EQ(sim.eventSystem().taps().size(), 1u);
     EXPECT_EQ(sim.workspace().observerCount(), 1u);
-    EXPECT_EQ(sim.mainQueue().pendingCount(), 1u);
+    EXPECT_EQ(sim.mainQueue().pendingCount(), 2u);  // the permission timer and the pad check
 }
 
 TEST_F(EngineLife, stop_endsInputAndObservation_keepsState_andStartStartsAgain) {
     Engine& e =
         startEngine(configWith({binding(Gesture::tap(2, 1), copyAction), binding(Gesture::tap(2, 2), copyAction)}));
     tapAt(100.0, 100.125, 2);                       // a tap waits for its double
-    ASSERT_EQ(sim.mainQueue().pendingCount(), 2u);  // the tick and the permission timer
+    ASSERT_EQ(sim.mainQueue().pendingCount(), 3u);  // the tick, the permission timer, the pad check
     e.stop();
     EXPECT_FALSE(e.isRunning().get());
     EXPECT_EQ(framework->stops, 1);
@@ -338,7 +397,7 @@ TEST_F(EngineLife, clickBeforeTheFirstFrame_firesNothing) {
     startEngine(configWith({binding(Gesture::tap(2, 1), copyAction)}));
     click();
     EXPECT_TRUE(sim.eventSystem().postedEvents().empty());
-    EXPECT_EQ(sim.mainQueue().pendingCount(), 1u);  // only the permission timer
+    EXPECT_EQ(sim.mainQueue().pendingCount(), 2u);  // only the permission timer and the pad check
 }
 
 TEST_F(EngineLife, click_countsAsATapOnEveryTrackpadWithAContact) {
@@ -444,7 +503,7 @@ TEST_F(EngineLife, nonFiniteInterval_schedulesNoTick_andHugeOneIsClamped) {
         startEngine(config);
         const double t = sim.clock().systemUptime() - frameClockOffset + 1;
         tapAt(t, t + 0.125, 2);
-        EXPECT_EQ(sim.mainQueue().pendingCount(), 1u);  // the permission timer only
+        EXPECT_EQ(sim.mainQueue().pendingCount(), 2u);  // the permission timer and the pad check only
         engine.reset();
     }
 
@@ -453,10 +512,10 @@ TEST_F(EngineLife, nonFiniteInterval_schedulesNoTick_andHugeOneIsClamped) {
     startEngine(config);
     const double t = sim.clock().systemUptime() - frameClockOffset + 1;
     tapAt(t, t + 0.125, 2);
-    EXPECT_EQ(sim.mainQueue().pendingCount(), 2u);
+    EXPECT_EQ(sim.mainQueue().pendingCount(), 3u);
     sim.advance(Engine::maxTickDelaySeconds);
     EXPECT_TRUE(keysDown().empty());
-    EXPECT_EQ(sim.mainQueue().pendingCount(), 2u);  // woken, nothing due, asked again
+    EXPECT_EQ(sim.mainQueue().pendingCount(), 3u);  // woken, nothing due, asked again
 }
 
 // ---- Lifetime

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -62,6 +64,16 @@ int32_t record(MTDeviceRef device, const MTTouch* touches, int32_t count, double
     sink.add(std::move(d));
     if (Which == 3 && stopFromCallback) stopFromCallback->stop(device);
     return 0;
+}
+
+// Waits until the registry no longer reads `device` (its reader saw the device go).
+bool waitUntilNotReading(DeviceRegistry& registry, MTDeviceRef device) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (registry.isReading(device)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::string states(const Delivered& d) {
@@ -265,7 +277,9 @@ TEST_F(DeviceRegistryTest, stop_joinsTheReaderAndStartOpensTheTouchpadAgain) {
     EXPECT_DOUBLE_EQ(frames[0].timestamp, 1.0);
 }
 
-TEST_F(DeviceRegistryTest, touchpadThatGoes_liftsItsFingersAndResumesWhenItComesBack) {
+// Pulled out just after fingers landed, a lift at once would be a tap: the fingers lift
+// later than any tap lasts, with nothing repeated before (no hold).
+TEST_F(DeviceRegistryTest, touchpadThatGoes_liftsItsFingersLateAndResumesWhenItComesBack) {
     control->plug("/dev/input/event4", pad("A"));
     const auto d = list().at(0);
     registry->registerCallback(d, &record<1>);
@@ -274,9 +288,17 @@ TEST_F(DeviceRegistryTest, touchpadThatGoes_liftsItsFingersAndResumesWhenItComes
     control->send("/dev/input/event4", landAt(1.0));
     ASSERT_TRUE(sink.waitFor(1));
 
-    control->unplug("/dev/input/event4");  // suspended or unplugged with a finger down
+    EXPECT_EQ(registry->presentCount(), 1);
+    const auto unplugged = std::chrono::steady_clock::now();
+    control->unplug("/dev/input/event4");  // unplugged with a finger down
+    ASSERT_TRUE(waitUntilNotReading(*registry, d));
+    EXPECT_EQ(registry->presentCount(), 0);
     ASSERT_TRUE(sink.waitFor(2));
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - unplugged;
+    ASSERT_EQ(sink.frames().size(), 2u);  // nothing repeated
     EXPECT_EQ(states(sink.frames()[1]), "0:5 ");
+    EXPECT_GE(waited.count(), unpluggedLiftDelaySeconds);
+    sink.clear();
 
     auto moved = pad("A");  // back, under another node and in another port
     moved.identity.phys = "usb-0000:00:14.0-2/input0";
@@ -284,10 +306,11 @@ TEST_F(DeviceRegistryTest, touchpadThatGoes_liftsItsFingersAndResumesWhenItComes
     control->changed();
     ASSERT_TRUE(control->waitForOpens("/dev/input/event11", 1));
     control->send("/dev/input/event11", landAt(7.0));
-    ASSERT_TRUE(sink.waitFor(3));
+    ASSERT_TRUE(sink.waitFor(1));
     const auto frames = sink.frames();
-    EXPECT_EQ(frames[2].device, d);  // the same device, so the same index in the source's list
-    EXPECT_EQ(states(frames[2]), "0:3 ");
+    EXPECT_EQ(frames[0].device, d);  // the same device, so the same index in the source's list
+    EXPECT_EQ(states(frames[0]), "0:3 ");
+    EXPECT_EQ(registry->presentCount(), 1);
     EXPECT_EQ(list(), (std::vector<MTDeviceRef>{d}));
 }
 
@@ -321,10 +344,12 @@ TEST_F(DeviceRegistryTest, aTouchpadThatComesLater_deliversToTheStartedCallbacks
     EXPECT_NE(later, d);
     EXPECT_EQ(sink.frames()[0].callback, 1);
     EXPECT_EQ(states(sink.frames()[0]), "0:3 ");
+    EXPECT_EQ(registry->presentCount(), 2);  // it counts as present for the started one
 
-    // Gone and back in another port: its fingers lift, and it delivers as the same device.
+    // Gone and back in another port: it delivers as the same device.
     control->unplug("/dev/input/event7");
-    ASSERT_TRUE(sink.waitFor(2));
+    ASSERT_TRUE(waitUntilNotReading(*registry, later));
+    ASSERT_TRUE(sink.waitFor(2));  // its finger lifts, late
     EXPECT_EQ(states(sink.frames()[1]), "0:5 ");
     auto moved = pad("Later", 2);
     moved.identity.phys = "usb-0000:00:14.0-3/input0";
@@ -396,7 +421,7 @@ TEST_F(DeviceRegistryTest, destroyingTheRegistry_stopsAndJoinsEverything) {
     EXPECT_FALSE(control->watching());
 }
 
-TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedOnceForAGrabByAnotherProgram) {
+TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedForAGrabByAnotherProgram) {
     for (const bool grabbed : {true, false}) {
         SCOPED_TRACE(grabbed ? "grabbed" : "resting");
         sink.clear();
@@ -413,7 +438,7 @@ TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedOnceForAGrabByAnotherPro
         control->tick("/dev/input/event4", 10.0 + silenceCheckSeconds);
         ASSERT_TRUE(control->waitForGrabChecks("/dev/input/event4", 1));
         // After it: a grabbed pad repeats nothing (no phantom hold) and lifts nothing (no tap);
-        // a resting finger is repeated on, and not asked about again.
+        // a resting finger is repeated on, and asked about again only a check's time later.
         control->tick("/dev/input/event4", 10.0 + silenceCheckSeconds + 0.05);
         ASSERT_TRUE(sink.waitFor(grabbed ? 2 : 3));
         control->grab("/dev/input/event4", false);
@@ -440,6 +465,31 @@ TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedOnceForAGrabByAnotherPro
         }
         TearDown();
     }
+}
+
+// A finger rests silently; another program grabs the pad only after the first look. It is
+// looked at again while the silence lasts, so repeats stop there (no phantom hold).
+TEST_F(DeviceRegistryTest, aGrabAfterTheFirstLook_isFoundByTheNext) {
+    control->plug("/dev/input/event4", pad("A"));
+    const auto d = list().at(0);
+    registry->registerCallback(d, &record<1>);
+    registry->start(d);
+    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    control->send("/dev/input/event4", landAt(10.0));
+    control->tick("/dev/input/event4", 10.0 + silenceCheckSeconds);
+    ASSERT_TRUE(control->waitForGrabChecks("/dev/input/event4", 1));
+    control->grab("/dev/input/event4", true);
+    control->tick("/dev/input/event4", 10.0 + 2 * silenceCheckSeconds);
+    ASSERT_TRUE(control->waitForGrabChecks("/dev/input/event4", 2));
+    const std::size_t before = sink.frames().size();
+    control->tick("/dev/input/event4", 10.0 + 1.5);  // past a hold's time: nothing repeated
+    control->grab("/dev/input/event4", false);
+    control->send("/dev/input/event4", EventScript().at(12.0).slot(0).id(2).x(300).report().take());
+    ASSERT_TRUE(sink.waitFor(before + 2));
+    const auto frames = sink.frames();
+    EXPECT_EQ(states(frames[before]), "0:5 ");  // the stale finger lifts when the pad speaks again
+    EXPECT_DOUBLE_EQ(frames[before].timestamp, 12.0);
+    EXPECT_EQ(states(frames[before + 1]), "0:3 ");
 }
 
 TEST_F(DeviceRegistryTest, whileAnotherUsersSessionIsActive_nothingIsDeliveredAndTheFingerLiftsOnReturn) {

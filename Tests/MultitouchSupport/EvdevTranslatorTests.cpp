@@ -602,6 +602,46 @@ TEST(EvdevTranslator, palms_areNoFingers) {
     }
 }
 
+// A soak that fed ±2^31 got a tap at the clamped corner every time; real pads overshoot
+// their ranges a little near the edges, and those touches still count, at the edge.
+TEST(EvdevTranslator, positionsFarOutsideTheAxes_areNoFingers) {
+    constexpr int farMax = 2147483647;
+    constexpr int farMin = -2147483647 - 1;
+    struct Case {
+        const char* name;
+        EventScript script;
+        Shapes expected;
+    };
+    Case cases[] = {
+        {"2^31 - 1 on both axes never lands",
+         EventScript().at(0).land(0, 1, farMax, farMax).report().at(0.05).lift(0).report(),
+         {"", ""}},
+        {"-2^31 on one axis never lands",
+         EventScript().at(0).land(0, 1, 500, farMin).report().at(0.05).lift(0).report(),
+         {"", ""}},
+        {"half a pad past the edge never lands",
+         EventScript().at(0).land(0, 1, 1500, 250).report().at(0.05).lift(0).report(),
+         {"", ""}},
+        {"a little past the edges lands at the corner",
+         EventScript().at(0).land(0, 1, 1030, 515).report().at(0.05).lift(0).report(),
+         {"0:3", "0:5"}},
+        {"a finger that jumps far out lifts, and stays out until it lifts",
+         EventScript().at(0).land(0, 1, 500, 250).report().at(0.01).x(farMax).report().at(0.02).x(500).report(),
+         {"0:3", "0:5", ""}},
+    };
+    for (auto& c : cases) {
+        EvdevTranslator translator(emptyPad());
+        const auto frames = feedAll(translator, c.script.events());
+        EXPECT_EQ(shapes(frames), c.expected) << c.name;
+        if (std::string(c.name).starts_with("a little")) {
+            ASSERT_FALSE(frames.empty());
+            ASSERT_EQ(frames[0].touches.size(), 1u);
+            EXPECT_FLOAT_EQ(frames[0].touches[0].normalized.position.x, 1.0f);
+            EXPECT_FLOAT_EQ(frames[0].touches[0].normalized.position.y, 0.0f);
+        }
+    }
+}
+
 TEST(EvdevTranslator, repeats_endAtTheSilenceLimitAndResumeWithTheNextReport) {
     EvdevTranslator translator(emptyPad());
     EventScript s;

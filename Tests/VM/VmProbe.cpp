@@ -3,8 +3,15 @@
 // shows. It only reads. One request a line, one answer a line:
 //
 //     text NAME    the text of the widget with that object name, shown or not, or "none"
+//     texts NAME   the texts of the widget with that object name and of everything in it,
+//                  tab-separated, or "none" when there is no such widget
 //     menu         the texts of every menu's items, tab-separated
+//     taps ID...   the taps and corner taps that the built-in packs ID... bind, one JSON
+//                  object {"pack", "title", "gesture", "apps"} a line, then "end"
 //     front        the bundle identifier of the app in front, as the program sees it, or "none"
+
+// Before Qt's headers, whose keywords (emit, signals) are macros.
+#include "Config/PackCatalog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +36,20 @@ QByteArray answer(const QString& request) {
         }
         return "none";
     }
+    if (command == "texts") {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() != rest) continue;
+            QStringList texts;
+            QList<QWidget*> all{widget};
+            all += widget->findChildren<QWidget*>();
+            for (QWidget* w : all) {
+                const QVariant value = w->property("text");
+                if (value.isValid() && !value.toString().isEmpty()) texts << value.toString().replace('\n', ' ');
+            }
+            return texts.join('\t').toUtf8();
+        }
+        return "none";
+    }
     if (command == "menu") {
         QStringList texts;
         for (QWidget* widget : QApplication::allWidgets()) {
@@ -39,6 +60,22 @@ QByteArray answer(const QString& request) {
             }
         }
         return texts.join('\t').toUtf8();
+    }
+    if (command == "taps") {
+        QByteArray lines;
+        for (const QString& id : rest.split(' ', Qt::SkipEmptyParts)) {
+            const velorin::Pack* pack = velorin::PackCatalog::pack(id.toStdString());
+            if (!pack) continue;
+            for (const velorin::Binding& binding : pack->bindings) {
+                if (!binding.enabled || binding.gesture.asHold()) continue;
+                const velorin::Json row = {{"pack", pack->id},
+                                           {"title", binding.title.value_or("")},
+                                           {"gesture", binding.gesture.toJson()},
+                                           {"apps", binding.apps}};
+                lines += QByteArray::fromStdString(row.dump()) + "\n";
+            }
+        }
+        return lines + "end";
     }
     if (command == "front") {
         const auto front = velorin::platform::current().workspace().frontmostApplication();

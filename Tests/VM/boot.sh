@@ -15,6 +15,7 @@ for word in $(cat /proc/cmdline); do
     velorin.src=*) src=${word#velorin.src=} ;;
     velorin.build=*) build=${word#velorin.build=} ;;
     velorin.group=*) group=${word#velorin.group=} ;;
+    velorin.cases=*) export VM_CASES="${word#velorin.cases=}" ;;
   esac
 done
 

@@ -15,7 +15,6 @@ import importlib.util
 import inspect
 import json
 import os
-import pwd
 import re
 import shutil
 import subprocess
@@ -25,6 +24,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases"))
 import pad as padlib  # noqa: E402
 
 USER = "velorin-vm"
@@ -69,6 +69,11 @@ class Lines:
     def mark(self):
         with self.cond:
             return len(self.lines)
+
+    def find(self, pattern, since=0):
+        regex = re.compile(pattern)
+        with self.cond:
+            return any(regex.search(line) for line in self.lines[since:])
 
     def wait(self, pattern, since=0, bound=BOUND):
         regex = re.compile(pattern)
@@ -115,22 +120,6 @@ class Client:
                 found.append(("button", int(g[1]), g[2] == "1", int(g[0])))
         return found
 
-    def keys_pressed(self, since=0):
-        return [name for kind, name, pressed, _ in self.events(since) if kind == "key" and pressed]
-
-    def wait_keys(self, count, since=0, bound=BOUND):
-        def enough():
-            evs = [e for e in self.events(since) if e[0] == "key"]
-            # a key's release has its own sym line: wait for it too
-            return len(evs) >= count and self._complete(since)
-        wait_for(f"{count} key events in the client", enough, bound)
-        return self.events(since)
-
-    def _complete(self, since):
-        with self.out.cond:
-            lines = self.out.lines[since:]
-        return not lines or not self.KEY.search(lines[-1])
-
 
 class Guest:
     def __init__(self, args):
@@ -145,16 +134,18 @@ class Guest:
         self.app = None
         self.app_config = None
         self.fence_pad = None
+        self.keys_checked = False
+        self.fence_gestures({"tap": {"fingers": 4, "count": 1}}, {"tap": {"fingers": 5, "count": 1}})
         self.results = open(os.path.join(self.out, "results"), "a", buffering=1)
         self.case = None
         self._start_udev()
 
     # --- the machine's services -------------------------------------------------
-    def spawn(self, name, argv, env=None, user=False, stdin=None):
+    def spawn(self, name, argv, env=None, user=False, stdin=None, groups=()):
         log = open(os.path.join(self.out, f"{name}.log"), "a", buffering=1)
         kwargs = {}
         if user:
-            kwargs = {"user": UID, "group": UID, "extra_groups": [], "cwd": self.home}
+            kwargs = {"user": UID, "group": UID, "extra_groups": list(groups), "cwd": self.home}
         p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=stdin or
                              subprocess.DEVNULL, **kwargs)
         lines = Lines(p.stdout, os.path.join(self.out, f"{name}.log"))
@@ -257,23 +248,23 @@ class Guest:
     FENCE_KEY = {"keystroke": {"_0": {"keyCode": 3, "modifiers": 0}}}  # f
     READY_KEY = {"keystroke": {"_0": {"keyCode": 5, "modifiers": 0}}}  # g
 
-    def velorin(self, config, user=False, restart=False, pads=(), fence=True):
+    def velorin(self, config, user=False, restart=False, pads=(), fence=True, groups=()):
         """The real program from the build, with a fresh home and this configuration;
         ready once its virtual keyboard is in sway's list of inputs and it reads `pads`.
-        With `fence`, a pad of its own is there from the start, whose four-finger tap
-        types f (see `fence`)."""
+        A four-finger tap types f and a five-finger tap g, on any pad (see `fence`). With
+        `fence`, the fence pad is there from the start and keys are known to flow."""
+        config = dict(config)
+        config["bindings"] = config["bindings"] + [
+            {"id": "F0F0F0F0-0000-4000-8000-000000000001", "gesture": self.fence_gesture, "action": self.FENCE_KEY},
+            {"id": "F0F0F0F0-0000-4000-8000-000000000002", "gesture": self.ready_gesture, "action": self.READY_KEY}]
+        if fence and not self.fence_pad:
+            self.fence_pad = padlib.Pad(name="Velorin VM fence pad")
+            self.settle()
         if fence:
-            if not self.fence_pad:
-                self.fence_pad = padlib.Pad(name="Velorin VM fence pad")
-                self.settle()
-            config = dict(config)
-            config["bindings"] = config["bindings"] + [
-                {"id": "F0F0F0F0-0000-4000-8000-000000000001", "gesture": {"tap": {"fingers": 4, "count": 1}},
-                 "action": self.FENCE_KEY},
-                {"id": "F0F0F0F0-0000-4000-8000-000000000002", "gesture": {"tap": {"fingers": 5, "count": 1}},
-                 "action": self.READY_KEY}]
             pads = list(pads) + [self.fence_pad]
         if self.app and self.app_config == config and not restart and self.app.poll() is None:
+            for p in pads:
+                wait_for(f"the program to open {p.node}", lambda: self.reads(p) or self._app_died())
             return self.app
         self.stop_velorin()
         home = "/tmp/velorin-home"
@@ -292,8 +283,9 @@ class Guest:
                     "QT_QPA_PLATFORM": "offscreen", "XDG_SESSION_TYPE": "wayland",
                     "VELORIN_PROBE": f"{home}/runtime/probe"})
         before = {d["identifier"] for d in self.inputs()}
-        self.app, self.app_lines = self.spawn("velorin", [self.velorin_path()], env=env, user=user)
+        self.app, self.app_lines = self.spawn("velorin", [self.velorin_path()], env=env, user=user, groups=groups)
         self.app_config = config
+        self.keys_checked = False
         if not user:
             wait_for("the program's virtual keyboard in sway",
                      lambda: any(d["name"] == "Velorin virtual keyboard" and d["identifier"] not in before
@@ -303,8 +295,42 @@ class Guest:
         for p in pads:
             wait_for(f"the program to open {p.node}", lambda: self.reads(p) or self._app_died())
         if fence and not user:
-            self._keys_flow()
+            self.keys_ready()
         return self.app
+
+    def fence_gestures(self, fence, ready):
+        """The gestures that type the fence's f and the ready g (taps of four and five
+        fingers unless a group needs those)."""
+        self.fence_gesture, self.ready_gesture = fence, ready
+
+    def _play_marker(self, gesture, sym, since, bound):
+        """Plays a tap or a hold on the fence pad; a hold lasts until `sym` arrives."""
+        client = self.client()
+        if "tap" in gesture:
+            self.fence_pad.tap(padlib.fingers(gesture["tap"]["fingers"]))
+            client.out.wait(rf"sym: {sym} ", since=since, bound=bound)
+            return
+        positions = padlib.fingers(gesture["hold"]["fingers"])
+        landed = self.fence_pad.send(self.fence_pad.down_frame(positions))
+        try:
+            while not client.out.find(rf"sym: {sym} ", since):
+                if time.monotonic() - landed > bound:
+                    raise CaseFailure(f"no {sym} from the program")
+                time.sleep(0.01)
+                self.fence_pad.send(self.fence_pad.down_frame(positions))
+        finally:
+            self.fence_pad.lift()
+
+    def keys_ready(self):
+        """Makes the fence pad if there is none, and waits until keys from the program
+        reach the client."""
+        if not self.fence_pad:
+            self.fence_pad = padlib.Pad(name="Velorin VM fence pad")
+            self.settle()
+        wait_for(f"the program to open {self.fence_pad.node}", lambda: self.reads(self.fence_pad) or self._app_died())
+        if not self.keys_checked:
+            self._keys_flow()
+            self.keys_checked = True
 
     def _keys_flow(self):
         """Sway lists a new keyboard a moment before keys from it reach clients (its keymap
@@ -314,9 +340,8 @@ class Guest:
         deadline = time.monotonic() + BOUND
         while True:
             before = client.out.mark()
-            self.fence_pad.tap(padlib.fingers(5))
             try:
-                client.out.wait(r"sym: g ", since=before, bound=3)
+                self._play_marker(self.ready_gesture, "g", before, 3 if "tap" in self.ready_gesture else 6)
                 break
             except CaseFailure:
                 if time.monotonic() > deadline or self._app_died():
@@ -340,8 +365,19 @@ class Guest:
         return data.decode().rstrip("\n")
 
     def status(self):
-        """The General tab's trackpad status."""
-        return self.probe("text general.trackpadStatus")
+        """What the menu says of the touchpad: the error after "Trackpad unavailable: ", or
+        "Listening" when it names none (the General tab's words for a running engine)."""
+        for item in self.probe("menu").split("\t"):
+            if item.startswith("Trackpad unavailable: "):
+                return item[len("Trackpad unavailable: "):]
+        return "Listening"
+
+    def wait_status(self, text):
+        seen = []
+        try:
+            wait_for(f"the status {text!r}", lambda: seen.append(self.status()) or seen[-1] == text)
+        except CaseFailure:
+            raise CaseFailure(f"the menu said {seen[-1]!r}, not {text!r}: {self.probe('menu')!r}") from None
 
     def _app_died(self):
         return self.app.poll() is not None
@@ -393,7 +429,7 @@ class Guest:
         program typed before has arrived."""
         client = self.client()
         before = client.out.mark()
-        self.fence_pad.tap(padlib.fingers(4))
+        self._play_marker(self.fence_gesture, "f", before, BOUND)
         wait_for("the fence key", lambda: [e for e in client.events(before) if e[0] == "key" and e[1] == "f"
                                              and not e[2]])
         events = client.events(mark)
@@ -401,6 +437,12 @@ class Guest:
             if e[0] == "key" and e[1] == "f" and e[2]:
                 return events[:i]
         return events
+
+    def frames(self, name="padframes"):
+        """The touchpad library's frames, as Tests/VM/padframes.cpp prints them."""
+        p, lines = self.spawn(name, [os.path.join(self.build, "Tests/VM/VmPadFrames")])
+        lines.wait(r"^started|^no pads")
+        return p, lines
 
     def recording(self, name):
         return padlib.load_recording(os.path.join(self.src, "Tests/data/recordings", name))
@@ -437,6 +479,8 @@ def run_group(guest, group_file):
             traceback.print_exc()
             why = str(e) or type(e).__name__
             guest.results.write(f"FAIL {short}: {why}\n")
+            # The next case starts from a fresh program.
+            guest.stop_velorin()
 
 
 def main():

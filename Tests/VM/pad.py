@@ -2,6 +2,7 @@
 pad; they replay a recording's frames in its own timing, or play touches made here."""
 
 import fcntl
+import gc
 import os
 import time
 
@@ -66,8 +67,8 @@ class Pad:
         self.node = self.uinput.devnode
         self.grab_fd = None
         self.tracking = 100
-        ax = absinfo.get(53, absinfo.get(0))
-        ay = absinfo.get(54, absinfo.get(1))
+        ax = absinfo.get(53, absinfo.get(0, [0, 0]))
+        ay = absinfo.get(54, absinfo.get(1, [0, 0]))
         self.xrange = (ax[0], ax[1])
         self.yrange = (ay[0], ay[1])
         self.slots = absinfo[47][1] + 1 if 47 in absinfo else 1
@@ -107,6 +108,9 @@ class Pad:
         """Frame for fingers at positions (fractions), or raw device units."""
         events = []
         points = raw if raw is not None else [self.point(x, y) for x, y in positions]
+        # Values the kernel passes on as they are, however far out: clamp to 32 bits.
+        points = [(max(-2 ** 31, min(2 ** 31 - 1, int(x))), max(-2 ** 31, min(2 ** 31 - 1, int(y))))
+                  for x, y in points]
         for slot, (x, y) in enumerate(points):
             events += [(3, 47, slot)]
             if not getattr(self, "_down", {}).get(slot):
@@ -159,7 +163,10 @@ class Pad:
 
     def unplug(self):
         self.ungrab()
+        # The uinput device goes with the last reference to it (python-libevdev's objects
+        # refer to each other, so only a collection frees them).
         self.uinput = None
+        gc.collect()
 
 
 def fingers(n, y=0.5):

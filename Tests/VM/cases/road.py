@@ -75,7 +75,7 @@ def case_media_key_reaches_the_client(vm):
 
 
 def case_terminal_in_front_gets_ctrl_shift_t(vm):
-    client = vm.client()
+    vm.client()
     pad = vm.plain_pad()
     vm.velorin(ROAD, pads=[pad])
     got = "/tmp/foot-keys"
