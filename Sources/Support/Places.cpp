@@ -3,14 +3,20 @@
 namespace velorin::places {
 
 const std::vector<PlaceName>& table() {
-    // Each row replaces what the same text names on a Mac (in brackets).
+    // Each row replaces what the same text names on a Mac, said in the comment above it.
     static const std::vector<PlaceName> rows{
-        {Place::computer, "this computer"},                           // [your Mac, this Mac]
-        {Place::settings, "your desktop's settings"},                 // [System Settings]
-        {Place::inputAccess, "input access"},                         // [the Accessibility permission]
-        {Place::inputAccessSteps, "Show the Steps"},                  // [Open System Settings]
-        {Place::appearance, "the desktop's light and dark setting"},  // [System Events, Automation]
-        {Place::terminal, "a terminal"},                              // [Terminal]
+        // your Mac, this Mac
+        {Place::computer, "this computer"},
+        // System Settings
+        {Place::settings, "your desktop's settings"},
+        // the Accessibility permission
+        {Place::inputAccess, "input access"},
+        // the button that opened System Settings
+        {Place::inputAccessSteps, "Show the Steps"},
+        // System Events and its Automation permission
+        {Place::appearance, "the desktop's light and dark setting"},
+        // the Terminal app
+        {Place::terminal, "a terminal"},
     };
     return rows;
 }
