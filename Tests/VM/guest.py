@@ -459,9 +459,9 @@ class Guest:
 
 
 def run_group(guest, group_file):
-    spec = importlib.util.spec_from_file_location("group", group_file)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("group", group_file)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     cases = [(name, fn) for name, fn in vars(module).items() if name.startswith("case_") and callable(fn)]
     cases.sort(key=lambda c: inspect.getsourcelines(c[1])[1])
     only = os.environ.get("VM_CASES")
