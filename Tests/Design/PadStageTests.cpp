@@ -124,6 +124,36 @@ TEST_F(PadStageWidgetTest, theChipsLookMovesWithTheSnappySpring) {
     EXPECT_LE(distance(std::get<ThemeColor>(pad->fingerChip()->tint()).resolve(env), Rainbow::colors[2].toQColor()), 1);
 }
 
+// The spring overshoots both ways; the chip's colours must stay colours on
+// every frame (an alpha past 1 made an invalid colour, painted black).
+TEST_F(PadStageWidgetTest, theChipStaysAValidColourOnEveryFrameOfItsSpring) {
+    static int warnings = 0;
+    warnings = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg) ++warnings;
+        });
+    const ColorEnvironment env = colorEnvironmentFor(pad);
+    Chip* chip = pad->fingerChip();
+    const QPoint inside = chip->rect().center() + QPoint(chip->width() / 2 - 6, 0);  // tint, clear of text
+    for (const int fingers : {1, 0, 3, 0}) {
+        pad->update(withFingers(fingers));
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(testing::Message() << fingers << " fingers, frame " << frame);
+            clock.advance(1.0 / 120);
+            const QColor tint = std::get<ThemeColor>(chip->tint()).resolve(env);
+            const QColor text = chip->foreground().resolve(env);
+            ASSERT_TRUE(tint.isValid());
+            ASSERT_TRUE(text.isValid());
+            const QImage drawn = paint(*chip, Theme::milk.resolve(env));
+            // Between the light tint and the rainbow's third colour: never near black.
+            EXPECT_GT(qGray(drawn.pixel(inside)), 90);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
+}
+
 TEST_F(PadStageWidgetTest, theFloorShowsWhereNoWaterCanBeDrawnAndTheZonesAndRimLieOverIt) {
     Motion::setInstant(true);
     pad->setCornerSize(0.15);

@@ -15,16 +15,6 @@
 
 namespace velorin {
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, double t) {
-    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
-}
-
-}  // namespace
-
 // The corner zones and the rim, painted over the water (a sibling above it).
 class PadStage::Overlay final : public QWidget {
 public:
@@ -113,13 +103,14 @@ void PadStage::setCornerSize(double size) {
 void PadStage::refreshChip() {
     const ColorEnvironment env = colorEnvironmentFor(this);
     const double t = lit_.value();
-    const QColor idleTint = Theme::warmWhite.opacity(0.7).resolve(env);
-    const QColor litTint = Rainbow::colors[2].toQColor();
-    const QColor idleText = Theme::ink.resolve(env);
-    const QColor litText = Theme::onAccent.resolve(env);
+    // The spring overshoots its ends; `blended` keeps the fraction, and so every channel, within 0…1.
+    const Rgba idleTint = Theme::warmWhite.opacity(0.7).resolveRgba(env);
+    const Rgba litTint = Rainbow::colors[2];
+    const Rgba idleText = Theme::ink.resolveRgba(env);
+    const Rgba litText = Theme::onAccent.resolveRgba(env);
     chip_->setText(QString::fromStdString(fingerText(fingers())));
-    chip_->setTint(ThemeColor::plain(Rgba::from(mix(idleTint, litTint, t))));
-    chip_->setForeground(ThemeColor::plain(Rgba::from(mix(idleText, litText, t))));
+    chip_->setTint(ThemeColor::plain(blended(idleTint, t, litTint)));
+    chip_->setForeground(ThemeColor::plain(blended(idleText, t, litText)));
     chip_->resize(chip_->sizeHint());
 }
 
