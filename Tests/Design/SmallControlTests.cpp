@@ -4,9 +4,12 @@
 #include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/ThemedText.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 
 namespace velorin {
 namespace {
@@ -125,6 +128,30 @@ TEST_F(SmallControlTest, aTabHeaderWrapsItsSubtitleOntoAsManyLinesAsItNeeds) {
     EXPECT_EQ(header.accessibleName(), QStringLiteral("Sensitivity"));
     TabHeader bare(QStringLiteral("About"), QString());
     EXPECT_EQ(bare.heightForWidth(400), int(std::ceil(QFontMetricsF(bare.titleFont()).height() + 4)));
+}
+
+// A line placed after a stretch must end at the row's trailing edge: a
+// minimum wider than the text leaves its end short of it.
+TEST_F(SmallControlTest, aLineEndsAtItsRowsTrailingEdgeAndASymbolAloneHasNoGapAfterIt) {
+    for (const char* text : {"3s", "Off", "1200 ms", "A label long enough to be shortened in a narrow row"}) {
+        SCOPED_TRACE(text);
+        ThemedText line(text, Fonts::system(9.5, QFont::Medium), Theme::inkMuted);
+        EXPECT_LE(line.minimumSizeHint().width(), line.sizeHint().width());
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        auto* placed = new ThemedText(text, Fonts::system(9.5, QFont::Medium), Theme::inkMuted);
+        layout->addWidget(placed);
+        row.resize(400, 20);
+        row.show();
+        const double advance = QFontMetricsF(placed->font()).horizontalAdvance(QString(text));
+        EXPECT_LE(400 - (placed->x() + advance), 2);
+    }
+    ThemedText arrow(QString(), Fonts::system(10, QFont::Bold), Theme::honey);
+    arrow.setSymbol("arrow.right");
+    const double symbol = QFontMetricsF(arrow.font()).height() * 0.95;
+    EXPECT_EQ(arrow.sizeHint().width(), int(std::ceil(symbol)));
 }
 
 TEST_F(SmallControlTest, aNumberRollsToItsNewTextOnItsSpringAndAPlainChangeShowsAtOnce) {

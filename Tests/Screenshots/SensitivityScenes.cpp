@@ -62,10 +62,11 @@ const SceneRegistrar padIdle("pad-stage-idle", [](SceneContext& c) { return padS
 const SceneRegistrar padTouched("pad-stage-three-fingers", [](SceneContext& c) { return padScene(c, threeFingers()); });
 
 // The settings window on `tab`, shown, so that the engine publishes live touches.
-std::unique_ptr<SettingsScene> shownScene(SceneContext& context, SettingsTab tab, const AppConfig& config) {
+std::unique_ptr<SettingsScene> shownScene(SceneContext& context, SettingsTab tab, const AppConfig& config,
+                                          QSize size = QSize(820, 580)) {
     context.sim.accessibility().setTrusted(true);
     context.sim.defaults().remove("windowSeeThrough");
-    auto scene = std::make_unique<SettingsScene>(context, tab, config);
+    auto scene = std::make_unique<SettingsScene>(context, tab, config, size);
     scene->model().showSettings(tab);
     return scene;
 }
@@ -97,26 +98,30 @@ void stepWater(SceneContext& context, PadStage* pad, int frames, double interval
     }
 }
 
+// The trackpad tab after a three-finger tap fired its shortcut, three fingers resting on the pad.
+std::unique_ptr<QWidget> touchedTrackpad(SceneContext& c, QSize size) {
+    auto scene = shownScene(c, SettingsTab::trackpad, withShortcuts(), size);
+    SettingsScene* s = scene.get();
+    c.afterShow([&c, s] {
+        auto* tab = shownTab<TrackpadTab>(*s);
+        if (!tab) return;
+        stepWater(c, tab->pad(), 20, 1.0 / 15);
+        frame(c, *s, 10.0, threeFingers());
+        frame(c, *s, 10.1, {});
+        stepWater(c, tab->pad(), 6, 1.0 / 60);
+        frame(c, *s, 11.0, threeFingers());
+        stepWater(c, tab->pad(), 20, 1.0 / 60);
+        c.sim.advance(2);  // the card has grown in
+    });
+    return std::unique_ptr<QWidget>(std::move(scene));
+}
+
 const SceneRegistrar trackpadTouches(
-    "sensitivity-trackpad-touches",
-    [](SceneContext& c) {
-        auto scene = shownScene(c, SettingsTab::trackpad, withShortcuts());
-        SettingsScene* s = scene.get();
-        c.afterShow([&c, s] {
-            auto* tab = shownTab<TrackpadTab>(*s);
-            if (!tab) return;
-            stepWater(c, tab->pad(), 20, 1.0 / 15);
-            // A three-finger tap fires its shortcut; then three fingers rest on the pad.
-            frame(c, *s, 10.0, threeFingers());
-            frame(c, *s, 10.1, {});
-            stepWater(c, tab->pad(), 6, 1.0 / 60);
-            frame(c, *s, 11.0, threeFingers());
-            stepWater(c, tab->pad(), 20, 1.0 / 60);
-            c.sim.advance(2);  // the card has grown in
-        });
-        return std::unique_ptr<QWidget>(std::move(scene));
-    },
+    "sensitivity-trackpad-touches", [](SceneContext& c) { return touchedTrackpad(c, QSize(820, 580)); },
     settingsWindow);
+const SceneRegistrar trackpadTouchesSmallest(
+    "sensitivity-trackpad-touches-min", [](SceneContext& c) { return touchedTrackpad(c, smallestView); },
+    smallestWindow);
 
 // The sensitivity tab with "Allowed movement" dragged up to 5%, then `more`.
 std::unique_ptr<QWidget> travelInFocus(SceneContext& c, std::function<void(SensitivityTab&)> more = {}) {

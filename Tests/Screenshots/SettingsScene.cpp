@@ -25,7 +25,7 @@ private:
 
 }  // namespace
 
-SettingsScene::SettingsScene(SceneContext& context, SettingsTab tab, const AppConfig& config) {
+SettingsScene::SettingsScene(SceneContext& context, SettingsTab tab, const AppConfig& config, QSize size) {
     folder_ = std::filesystem::temp_directory_path() / ("velorin-shots-" + Uuid::generate().lowercased());
     std::filesystem::create_directories(folder_ / "Velorin");
     ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -45,7 +45,7 @@ SettingsScene::SettingsScene(SceneContext& context, SettingsTab tab, const AppCo
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SettingsView(*model_, SettingsContent::standard(), this);
     layout->addWidget(view_);
-    setFixedSize(820, 580);
+    setFixedSize(size);
 }
 
 // The view goes before the model it observes.

@@ -22,6 +22,9 @@ class SettingsView;
 namespace velorin::screenshots {
 
 inline constexpr QSize settingsWindow(820 + 56, 580 + 56);
+// The window at its smallest.
+inline constexpr QSize smallestView(720, 520);
+inline constexpr QSize smallestWindow(720 + 56, 520 + 56);
 
 // Frames the scene hands the engine, as the touchpad would.
 struct SceneTouchpad {
@@ -33,7 +36,7 @@ struct SceneTouchpad {
 
 class SettingsScene final : public QWidget {
 public:
-    SettingsScene(SceneContext& context, SettingsTab tab, const AppConfig& config);
+    SettingsScene(SceneContext& context, SettingsTab tab, const AppConfig& config, QSize size = QSize(820, 580));
     ~SettingsScene() override;
 
     AppModel& model() { return *model_; }

@@ -15,10 +15,11 @@ AppConfig everyday() {
     return config;
 }
 
-std::unique_ptr<QWidget> tabScene(SceneContext& context, SettingsTab tab, bool trusted = true) {
+std::unique_ptr<QWidget> tabScene(SceneContext& context, SettingsTab tab, bool trusted = true,
+                                  QSize size = QSize(820, 580), const AppConfig& config = everyday()) {
     context.sim.accessibility().setTrusted(trusted);
     context.sim.defaults().remove("windowSeeThrough");
-    return std::make_unique<SettingsScene>(context, tab, everyday());
+    return std::make_unique<SettingsScene>(context, tab, config, size);
 }
 
 const SceneRegistrar packs(
@@ -61,6 +62,23 @@ const SceneRegistrar generalNoLogind(
     settingsWindow);
 const SceneRegistrar about(
     "settings-6-about", [](SceneContext& c) { return tabScene(c, SettingsTab::about); }, settingsWindow);
+// Each tab in the window at its smallest.
+const SceneRegistrar smallShortcuts(
+    "settings-min-2-shortcuts-empty-permission-missing",
+    [](SceneContext& c) { return tabScene(c, SettingsTab::shortcuts, false, smallestView, AppConfig()); },
+    smallestWindow);
+const SceneRegistrar smallSensitivity(
+    "settings-min-3-sensitivity",
+    [](SceneContext& c) { return tabScene(c, SettingsTab::sensitivity, true, smallestView); }, smallestWindow);
+const SceneRegistrar smallTrackpad(
+    "settings-min-4-trackpad", [](SceneContext& c) { return tabScene(c, SettingsTab::trackpad, true, smallestView); },
+    smallestWindow);
+const SceneRegistrar smallGeneral(
+    "settings-min-5-general", [](SceneContext& c) { return tabScene(c, SettingsTab::general, true, smallestView); },
+    smallestWindow);
+const SceneRegistrar smallAbout(
+    "settings-min-6-about", [](SceneContext& c) { return tabScene(c, SettingsTab::about, true, smallestView); },
+    smallestWindow);
 const SceneRegistrar notice(
     "settings-save-notice",
     [](SceneContext& c) {

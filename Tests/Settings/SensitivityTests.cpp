@@ -586,6 +586,12 @@ TEST_F(SensitivityTabTest, aFiredGestureBringsItsCardAndEachNewOneANewCard) {
     EXPECT_EQ(first->findChild<ThemedText*>("trackpad.lastGesture.action")->text(), "Play / Pause");
     EXPECT_EQ(first->findChild<ThemedText*>("trackpad.lastGesture.source")->text(), "from My shortcut");
     EXPECT_EQ(first->findChild<ThemedText*>("trackpad.lastGesture.error"), nullptr);
+    // Gesture, arrow and action stand 6 points apart.
+    const QRect gesture = first->findChild<ThemedText*>("trackpad.lastGesture.gesture")->geometry();
+    const QRect arrow = first->findChild<ThemedText*>("trackpad.lastGesture.arrow")->geometry();
+    const QRect action = first->findChild<ThemedText*>("trackpad.lastGesture.action")->geometry();
+    EXPECT_EQ(arrow.left() - gesture.right() - 1, 6);
+    EXPECT_EQ(action.left() - arrow.right() - 1, 6);
 
     sim.advance(1);
     tapFrames(4.0, 3);

@@ -100,6 +100,16 @@ TEST_F(ShortcutsTabTest, groups_everyAppFirst_thenInOrderOfFirstAppearance_withT
     EXPECT_EQ(t.heading({"com.a", "com.b"})->count(), 2);
     EXPECT_EQ(t.heading(seven.apps)->badges(), 5);
     EXPECT_EQ(t.heading(seven.apps)->text(), "Only in a1, a2, a3, a4, a5, a6, a7");
+
+    // The five badges overlap by 3 points, each laid 15 points after the one before.
+    const auto badges = t.heading(seven.apps)->findChildren<QWidget*>("group.badge");
+    ASSERT_EQ(badges.size(), 5);
+    for (qsizetype i = 1; i < badges.size(); ++i) {
+        const QRect before = badges[i - 1]->geometry();
+        const QRect now = badges[i]->geometry();
+        EXPECT_EQ(now.left() - before.left(), 15) << i;
+        EXPECT_EQ(before.right() - now.left() + 1, 3) << i;
+    }
 }
 
 TEST_F(ShortcutsTabTest, rows_switchDeleteAndMarkConflicts_inPlace) {

@@ -21,6 +21,8 @@
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Paint/Symbols.h"
+#include "Velorin/Editor/SymbolPill.h"
 #include "Velorin/Settings/About/AboutTab.h"
 #include "Velorin/Settings/General/GeneralTab.h"
 #include "Velorin/Settings/SettingsView.h"
@@ -255,6 +257,24 @@ TEST_F(TabsTest, about_versionFromTheBundle) {
     about = nullptr;
     sim.bundle().setInfo("CFBundleShortVersionString", std::nullopt);
     EXPECT_EQ(makeAbout().versionChip()->text(), "Version dev");
+}
+
+TEST_F(TabsTest, about_linksCarryTheirSymbols) {
+    auto& tab = makeAbout();
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* symbol;
+    };
+    for (const Case& c : {Case{"about.link.whatsNew", "What's new", "sparkles"},
+                          Case{"about.link.report", "Report a problem", "ladybug.fill"}}) {
+        SCOPED_TRACE(c.name);
+        auto* link = find<SymbolPill>(&tab, c.name);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->title(), c.title);
+        EXPECT_EQ(link->symbol(), c.symbol);
+        EXPECT_TRUE(Symbols::glyph(c.symbol).has_value());
+    }
 }
 
 TEST_F(TabsTest, about_cheatSheetFollowsTheConfiguration_rowsKeptByGesture) {

@@ -5,6 +5,23 @@
 
 namespace velorin {
 
+namespace {
+
+// The scrolled column. The area makes it at least as tall as its minimum;
+// where its parts wrap, the parts' minimums are their heights at their
+// narrowest, far taller than at the width they get, and the page would
+// scroll on past its end. Its height for its width is what it needs.
+class Column final : public QWidget {
+public:
+    QSize minimumSizeHint() const override {
+        const QSize least = QWidget::minimumSizeHint();
+        if (layout() && layout()->hasHeightForWidth()) return {least.width(), 0};
+        return least;
+    }
+};
+
+}  // namespace
+
 TabPage::TabPage(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -13,7 +30,7 @@ TabPage::TabPage(QWidget* parent) : QScrollArea(parent) {
     // The water shows through: neither the area nor its page paint a background.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
+    auto* page = new Column;
     column_ = new QVBoxLayout(page);
     column_->setContentsMargins(0, 0, 0, bottomPadding);
     column_->setSpacing(spacing);

@@ -68,7 +68,11 @@ void ThemedText::setReadableOnWater(bool on) {
     update();
 }
 
-double ThemedText::symbolRoom() const { return symbol_ ? QFontMetricsF(font_).height() * 0.95 + symbolGap : 0; }
+// A symbol alone (no text) has no gap after it: what follows is the layout's spacing.
+double ThemedText::symbolRoom() const {
+    if (!symbol_) return 0;
+    return QFontMetricsF(font_).height() * 0.95 + (text_.isEmpty() ? 0 : symbolGap);
+}
 
 int ThemedText::heightForWidth(int width) const {
     const QFontMetricsF metrics(font_);
@@ -82,7 +86,7 @@ int ThemedText::heightForWidth(int width) const {
 QSize ThemedText::sizeHint() const {
     const QFontMetricsF metrics(font_);
     const QMargins m = contentsMargins();
-    const double width = symbolRoom() + metrics.horizontalAdvance(text_) + 1;
+    const double width = symbolRoom() + (text_.isEmpty() ? 0 : metrics.horizontalAdvance(text_) + 1);
     if (wraps_) {
         const int w = int(std::ceil(std::min(width, 420.0))) + m.left() + m.right();
         return QSize(w, heightForWidth(w));
@@ -97,9 +101,12 @@ QSize ThemedText::minimumSizeHint() const {
         return QSize(int(std::ceil(symbolRoom() + metrics.averageCharWidth() * 8)) + m.left() + m.right(),
                      heightForWidth(120 + m.left() + m.right()));
     }
-    return QSize(
-        int(std::ceil(symbolRoom() + metrics.horizontalAdvance(QStringLiteral("…")) * 4)) + m.left() + m.right(),
-        int(std::ceil(metrics.height())) + m.top() + m.bottom());
+    // Room to shorten a long line to a few letters and "…", never more than the whole line: a wider
+    // minimum would leave a short text ending before the widget's trailing edge.
+    const double shortened = metrics.horizontalAdvance(QStringLiteral("…")) * 4;
+    const double whole = text_.isEmpty() ? 0 : metrics.horizontalAdvance(text_) + 1;
+    return QSize(int(std::ceil(symbolRoom() + std::min(shortened, whole))) + m.left() + m.right(),
+                 int(std::ceil(metrics.height())) + m.top() + m.bottom());
 }
 
 QRectF ThemedText::textRect() const { return QRectF(contentsRect()).adjusted(symbolRoom(), 0, 0, 0); }

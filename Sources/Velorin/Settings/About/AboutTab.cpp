@@ -23,6 +23,7 @@
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
+#include "Velorin/Editor/SymbolPill.h"
 #include "Velorin/Settings/TabPage.h"
 
 namespace velorin {
@@ -289,10 +290,15 @@ AboutTab::AboutTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
     auto* links = new QHBoxLayout;
     links->setContentsMargins(0, 4, 0, 0);
     links->setSpacing(8);
-    const std::pair<const char*, const char*> linkButtons[] = {{"What's new", AboutRules::releasesAddress},
-                                                               {"Report a problem", AboutRules::newIssueAddress}};
-    for (const auto& [title, address] : linkButtons) {
-        auto* link = new PillButton(title, false, heroContent);
+    struct Link {
+        const char* title;
+        const char* symbol;
+        const char* address;
+    };
+    const Link linkButtons[] = {{"What's new", "sparkles", AboutRules::releasesAddress},
+                                {"Report a problem", "ladybug.fill", AboutRules::newIssueAddress}};
+    for (const auto& [title, symbol, address] : linkButtons) {
+        auto* link = new SymbolPill(symbol, 13, title, false, heroContent);
         link->setObjectName(QString("about.link.") + (address == AboutRules::releasesAddress ? "whatsNew" : "report"));
         const std::string url = address;
         connect(link, &QAbstractButton::clicked, this, [url] { (void)platform::current().workspace().open(url); });

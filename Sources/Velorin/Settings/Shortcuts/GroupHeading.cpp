@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include <cmath>
+
 #include "Velorin/App/AppInfo.h"
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/Design/Controls/ThemedText.h"
@@ -11,6 +13,37 @@
 #include "Velorin/Settings/Shortcuts/MyShortcutsRules.h"
 
 namespace velorin {
+
+namespace {
+
+// Badges in a row, each laid `step` points after the one before; a step
+// smaller than a badge makes them overlap, the later ones on top. (A box
+// layout reads a negative spacing as "the style's default".)
+class BadgeStrip final : public QWidget {
+public:
+    BadgeStrip(double badge, double step, QWidget* parent) : QWidget(parent), badge_(badge), step_(step) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void add(QWidget* badge) {
+        badge->setParent(this);
+        badge->move(int(std::lround(step_ * double(count_))), 0);
+        badge->resize(int(badge_), int(badge_));
+        ++count_;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const double width = count_ > 0 ? step_ * double(count_ - 1) + badge_ : 0;
+        return {int(std::lround(width)), int(badge_)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    double badge_;
+    double step_;
+    int count_ = 0;
+};
+
+}  // namespace
 
 GroupHeading::GroupHeading(std::vector<std::string> apps, QWidget* parent) : QWidget(parent), apps_(std::move(apps)) {
     setObjectName("groupHeading");
@@ -24,15 +57,14 @@ GroupHeading::GroupHeading(std::vector<std::string> apps, QWidget* parent) : QWi
     if (apps_.empty()) {
         text_->setSymbol("globe");
     } else {
-        auto* badges = new QHBoxLayout;
-        badges->setSpacing(badgeSpacing);
+        auto* badges = new BadgeStrip(badgePoints, badgePoints + badgeSpacing, this);
         for (const auto& app : MyShortcutsRules::headingBadgeApps(apps_)) {
-            auto* badge = new AppBadge(appLookup(), app, badgePoints, this);
+            auto* badge = new AppBadge(appLookup(), app, badgePoints, badges);
             badge->setObjectName("group.badge");
             badges_.push_back(badge);
-            badges->addWidget(badge);
+            badges->add(badge);
         }
-        row->addLayout(badges);
+        row->addWidget(badges, 0, Qt::AlignVCenter);
     }
     row->addWidget(text_);
     count_label_ = new ThemedText(QString(), font, Theme::inkMuted.opacity(0.7), this);

@@ -4,6 +4,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/LivePadFeed.h"
 #include "Velorin/App/PermissionBanner.h"
@@ -25,6 +28,8 @@ namespace velorin {
 namespace {
 
 constexpr int emptyPadMaxWidth = 420;  // points
+constexpr int emptyPadding = 10;       // above and below the empty state
+constexpr int emptySpacing = 10;
 
 // The live pad of the empty state, fed from the engine; a click anywhere on it
 // opens the studio.
@@ -42,12 +47,7 @@ public:
             feed_ = std::make_unique<LivePadFeed>(model, pad);
             layout->addWidget(pad);
         }
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setMaximumWidth(emptyPadMaxWidth);
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(width / PadStage::aspectRatio)); }
-    QSize sizeHint() const override { return {emptyPadMaxWidth, heightForWidth(emptyPadMaxWidth)}; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -59,68 +59,104 @@ protected:
         QWidget::mouseReleaseEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        setFixedHeight(heightForWidth(width()));
-    }
 
 private:
     AppModel& model_;
     std::unique_ptr<LivePadFeed> feed_;
 };
 
+// The empty state: the pad, at most 420 points wide and fitted to the
+// height the texts leave it, over the title and the text, centred lines,
+// all as wide as the tab.
+class EmptyState final : public QWidget {
+public:
+    EmptyState(AppModel& model, QWidget* parent, ShortcutsTab::PadFactory factory) : QWidget(parent) {
+        setObjectName("shortcuts.empty");
+        pad_ = new EmptyPad(model, this, std::move(factory));
+        title_ = new ThemedText(MyShortcutsRules::emptyTitle, Fonts::rounded(17, QFont::Bold), Theme::ink, this);
+        title_->setObjectName("shortcuts.emptyTitle");
+        title_->setCentred(true);
+        title_->setReadableOnWater(true);
+        text_ = new ThemedText(MyShortcutsRules::emptyText, Fonts::system(13, QFont::Medium), Theme::inkMuted, this);
+        text_->setObjectName("shortcuts.emptyText");
+        text_->setWrapping(true);
+        text_->setCentred(true);
+        text_->setReadableOnWater(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override {
+        const int padHeight = int(std::ceil(emptyPadMaxWidth / PadStage::aspectRatio));
+        return {emptyPadMaxWidth, textsHeight(emptyPadMaxWidth) + padHeight};
+    }
+    QSize minimumSizeHint() const override { return {0, textsHeight(emptyPadMaxWidth)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int w = width();
+        const int room = std::max(0, height() - textsHeight(w));
+        const QSizeF pad = PadStage::fittedSize(QSizeF(std::min(w, emptyPadMaxWidth), room));
+        const int padWidth = int(std::floor(pad.width()));
+        const int padHeight = int(std::floor(pad.height()));
+        int y = emptyPadding;
+        pad_->setGeometry((w - padWidth) / 2, y, padWidth, padHeight);
+        y += padHeight + emptySpacing;
+        const int titleHeight = title_->sizeHint().height();
+        title_->setGeometry(0, y, w, titleHeight);
+        y += titleHeight + emptySpacing;
+        text_->setGeometry(0, y, w, text_->heightForWidth(w));
+    }
+
+private:
+    // Everything but the pad, at `width`.
+    int textsHeight(int width) const {
+        return 2 * emptyPadding + 2 * emptySpacing + title_->sizeHint().height() + text_->heightForWidth(width);
+    }
+
+    EmptyPad* pad_ = nullptr;
+    ThemedText* title_ = nullptr;
+    ThemedText* text_ = nullptr;
+};
+
 }  // namespace
 
 ShortcutsTab::ShortcutsTab(AppModel& model, QWidget* parent, PadFactory emptyPad) : QWidget(parent), model_(model) {
     setObjectName("shortcutsTab");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TabPage(this);
-    outer->addWidget(page);
-    QWidget* host = page->widget();
+    // The header and the banner stay; only the list scrolls.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(TabPage::spacing);
 
     // Header: the title and, at the bottom of the row, the add button.
     auto* header = new QHBoxLayout;
-    header->addWidget(new TabHeader(MyShortcutsRules::title, MyShortcutsRules::subtitle, host), 1);
-    auto* add = new SymbolPill("plus", 13, MyShortcutsRules::addText, true, host);
+    header->addWidget(new TabHeader(MyShortcutsRules::title, MyShortcutsRules::subtitle, this), 1);
+    auto* add = new SymbolPill("plus", 13, MyShortcutsRules::addText, true, this);
     add->setObjectName("shortcuts.add");
     add->installEventFilter(this);
     connect(add, &QAbstractButton::clicked, this, [this] { model_.studioOpen.set(true); });
     header->addWidget(add, 0, Qt::AlignBottom);
-    page->add(header);
+    column->addLayout(header);
 
-    auto* bannerHost = new QWidget(host);
+    auto* bannerHost = new QWidget(this);
     bannerSlot_ = new QVBoxLayout(bannerHost);
     bannerSlot_->setContentsMargins(0, 0, 0, 0);
-    page->add(bannerHost);
+    column->addWidget(bannerHost);
 
-    // Empty state.
-    empty_ = new QWidget(host);
-    empty_->setObjectName("shortcuts.empty");
-    auto* emptyColumn = new QVBoxLayout(empty_);
-    emptyColumn->setContentsMargins(0, 10, 0, 10);
-    emptyColumn->setSpacing(10);
-    emptyColumn->addWidget(new EmptyPad(model_, empty_, std::move(emptyPad)), 0, Qt::AlignHCenter);
-    auto* emptyTitle =
-        new ThemedText(MyShortcutsRules::emptyTitle, Fonts::rounded(17, QFont::Bold), Theme::ink, empty_);
-    emptyTitle->setReadableOnWater(true);
-    emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    auto* emptyText =
-        new ThemedText(MyShortcutsRules::emptyText, Fonts::system(13, QFont::Medium), Theme::inkMuted, empty_);
-    emptyText->setWrapping(true);
-    emptyText->setReadableOnWater(true);
-    emptyText->setMaximumWidth(emptyPadMaxWidth + 60);
-    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
-    page->add(empty_);
+    empty_ = new EmptyState(model_, this, std::move(emptyPad));
+    column->addWidget(empty_, 1);
 
-    // The list.
-    list_ = new QWidget(host);
+    // The list, in a page of its own.
+    listPage_ = new TabPage(this);
+    listPage_->setObjectName("shortcuts.listPage");
+    list_ = new QWidget(listPage_->widget());
     list_->setObjectName("shortcuts.list");
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(8);
-    page->add(list_);
-    page->finish();
+    listPage_->add(list_);
+    listPage_->finish();
+    column->addWidget(listPage_, 1);
 
     observations_.add(model_.engine().config(), [this](const AppConfig&) { scheduleRefresh(); });
     observations_.add(model_.engine().accessibilityTrusted(), [this](const bool&) { refreshBanner(); });
@@ -162,7 +198,7 @@ void ShortcutsTab::refresh() {
     const auto conflicts = config.conflicts();
 
     empty_->setVisible(config.bindings.empty());
-    list_->setVisible(!config.bindings.empty());
+    listPage_->setVisible(!config.bindings.empty());
 
     // Take every item out of the column (the widgets stay) and put back, in
     // order, the kept and the new ones.

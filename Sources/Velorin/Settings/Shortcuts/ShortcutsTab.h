@@ -32,6 +32,7 @@ class BindingEditor;
 class BindingRow;
 class GroupHeading;
 class PillButton;
+class TabPage;
 
 class ShortcutsTab : public QWidget {
     Q_OBJECT
@@ -56,8 +57,9 @@ public:
     void setEnabled(const Uuid& id, bool on);
     using QWidget::setEnabled;
 
-    // Parts by object name: "shortcuts.add", "shortcuts.banner", "shortcuts.empty",
-    // "shortcuts.pad", "shortcuts.list"; rows "bindingRow", headings "groupHeading".
+    // Parts by object name: "shortcuts.add", "shortcuts.banner", "shortcuts.empty" (with
+    // "shortcuts.pad", "shortcuts.emptyTitle", "shortcuts.emptyText"), "shortcuts.listPage" (the
+    // scrolled page) holding "shortcuts.list"; rows "bindingRow", headings "groupHeading".
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +74,7 @@ private:
     QVBoxLayout* bannerSlot_ = nullptr;
     QPointer<QWidget> banner_;
     QWidget* empty_ = nullptr;
+    TabPage* listPage_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     KeptRows<Uuid, BindingRow> rows_;

@@ -1,5 +1,6 @@
 #include "Velorin/Settings/Trackpad/TrackpadTab.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Design/Water/PadStage.h"
+#include "Velorin/Settings/TabPage.h"
 #include "Velorin/Settings/Trackpad/FingerGuide.h"
 #include "Velorin/Settings/Trackpad/TrackpadRules.h"
 
@@ -43,6 +45,7 @@ QWidget* lastGestureCard(const Engine::Fired& fired, QWidget* parent) {
     gesture->setObjectName("trackpad.lastGesture.gesture");
     line->addWidget(gesture);
     auto* arrow = new ThemedText("", Fonts::system(10, QFont::Bold), Theme::honey, content);
+    arrow->setObjectName("trackpad.lastGesture.arrow");
     arrow->setSymbol("arrow.right");
     line->addWidget(arrow);
     auto* action = new ThemedText(QString::fromStdString(texts.action), Fonts::system(14), Theme::ink, content);
@@ -180,23 +183,33 @@ void LastGestureArea::paintEvent(QPaintEvent*) {
 
 TrackpadTab::TrackpadTab(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("trackpadTab");
-    auto* column = new QVBoxLayout(this);
+    // The pad shrinks to fit; where even the guide and the last gesture can't
+    // fit (the window at its smallest), the tab scrolls rather than squeeze them.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    page_ = new TabPage(this);
+    outer->addWidget(page_);
+    QWidget* host = page_->widget();
+    QVBoxLayout* column = page_->column();
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(new TabHeader(
-        "Trackpad", "Touch the trackpad: the water moves under your fingers. Use it to tune Sensitivity.", this));
+    column->setSpacing(spacing);
+    header_ = new TabHeader(
+        "Trackpad", "Touch the trackpad: the water moves under your fingers. Use it to tune Sensitivity.", host);
+    column->addWidget(header_);
 
     auto* stage = new QHBoxLayout;
     stage->setSpacing(14);
-    pad_ = new PadStage(this);
+    pad_ = new PadStage(host);
     stage->addWidget(pad_, 1, Qt::AlignTop);
-    guide_ = new FingerGuide(model_, this);
+    guide_ = new FingerGuide(model_, host);
     stage->addWidget(guide_, 0, Qt::AlignTop);
     column->addLayout(stage);
 
-    last_ = new LastGestureArea(this);
+    last_ = new LastGestureArea(host);
     column->addWidget(last_);
-    column->addStretch(1);
+    page_->finish();
+    // A taller or shorter last gesture asks the column for a new layout: the pad fits again.
+    host->installEventFilter(this);
 
     feed_ = std::make_unique<LivePadFeed>(model_, pad_);
     observations_.add(model_.engine().lastFired(),
@@ -211,9 +224,17 @@ TrackpadTab::~TrackpadTab() {
 
 void TrackpadTab::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The pad fits the height left under the header and over the last gesture.
-    const int header = layout()->itemAt(0)->widget()->heightForWidth(width());
-    const int room = height() - header - 2 * 16 - last_->sizeHint().height();
+    fitPad();
+}
+
+bool TrackpadTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_->widget() && event->type() == QEvent::LayoutRequest) fitPad();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The pad fits the height left under the header and over the last gesture.
+void TrackpadTab::fitPad() {
+    const int room = height() - header_->heightForWidth(width()) - 2 * spacing - last_->sizeHint().height();
     const int padWidth = width() - int(FingerGuide::width) - 14;
     const int fitted = int(PadStage::fittedSize(QSizeF(padWidth, std::max(0, room))).height());
     pad_->setMinimumHeight(fitted);

@@ -22,6 +22,8 @@ class AppModel;
 class FingerGuide;
 class LivePadFeed;
 class PadStage;
+class TabHeader;
+class TabPage;
 class ThemedText;
 
 // The area under the pad: "No gesture yet…" before anything fired, else the
@@ -77,11 +79,18 @@ public:
     FingerGuide* guide() const { return guide_; }
     LastGestureArea* lastGesture() const { return last_; }
 
+    static constexpr int spacing = 16;  // points between the header, the pad and the last gesture
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitPad();
+
     AppModel& model_;
+    TabPage* page_ = nullptr;
+    TabHeader* header_ = nullptr;
     PadStage* pad_ = nullptr;
     FingerGuide* guide_ = nullptr;
     LastGestureArea* last_ = nullptr;
