@@ -17,6 +17,8 @@
 #include "AppModelFixture.h"
 #include "QtTestApp.h"
 #include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/Design/Controls/TabBar.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Layers/EffectsOverlay.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
@@ -305,6 +307,94 @@ TEST_F(SettingsViewTest, studio_coversTheContent_aNewOneEachTime_closedByDone) {
     EXPECT_EQ(v.studio(), nullptr);
     model->studioOpen.set(true);
     EXPECT_EQ(studiosBuilt, 2);
+}
+
+TEST(StudioLook, theContentFadesAndBlursAway_theStudioGrowsFrom94PercentAndOnlyFadesWithoutMotion) {
+    using Look = SettingsView::StudioLook;
+    const auto same = [](const Look& a, const Look& b) {
+        return std::abs(a.contentOpacity - b.contentOpacity) < 1e-9 && std::abs(a.contentBlur - b.contentBlur) < 1e-9 &&
+               std::abs(a.studioOpacity - b.studioOpacity) < 1e-9 && std::abs(a.studioScale - b.studioScale) < 1e-9;
+    };
+    struct Case {
+        double progress;
+        bool reduceMotion;
+        Look look;
+    };
+    for (const Case& c : {Case{0, false, {1, 0, 0, 0.94}}, Case{0.5, false, {0.5, 6, 0.5, 0.97}},
+                          Case{1, false, {0, 12, 1, 1}}, Case{0.5, true, {0.5, 6, 0.5, 1}},
+                          // A spring past its end: opacities and blur stay in range, the scale follows it.
+                          Case{1.05, false, {0, 12, 1, 1.003}}}) {
+        SCOPED_TRACE(c.progress);
+        EXPECT_TRUE(same(SettingsView::studioLookAt(c.progress, c.reduceMotion), c.look));
+    }
+}
+
+TEST_F(SettingsViewTest, studio_growsInOverTheBlurredContent_andLeavesTheSameWay) {
+    ManualFrameClock clock{100};
+    FrameClock::install(&clock);
+    Motion::setInstant(false);
+    auto& v = makeView();
+    v.show();
+    model->studioOpen.set(true);
+    clock.advance(0.08);
+    SettingsView::StudioLook midway = v.studioLook();
+    EXPECT_GT(midway.studioOpacity, 0.05);
+    EXPECT_LT(midway.studioOpacity, 0.95);
+    EXPECT_GT(midway.studioScale, 0.94);
+    EXPECT_LT(midway.studioScale, 1);
+    EXPECT_NEAR(midway.contentBlur, 12 * (1 - midway.contentOpacity), 1e-6);
+    auto* presence = dynamic_cast<PresenceEffect*>(v.studio()->graphicsEffect());
+    ASSERT_NE(presence, nullptr);
+    EXPECT_DOUBLE_EQ(presence->look().scale, midway.studioScale);
+    EXPECT_DOUBLE_EQ(presence->look().opacity, midway.studioOpacity);
+    EXPECT_NE(v.contentLayer()->graphicsEffect(), nullptr);
+
+    clock.advance(3);
+    EXPECT_EQ(v.studio()->graphicsEffect(), nullptr);  // at rest it is drawn as it is
+    EXPECT_FALSE(v.contentLayer()->isVisible());
+
+    studioDone();
+    clock.advance(0.08);
+    midway = v.studioLook();
+    EXPECT_TRUE(v.contentLayer()->isVisible());
+    EXPECT_GT(midway.contentBlur, 0.5);
+    EXPECT_LT(midway.studioScale, 1);
+    clock.advance(3);
+    EXPECT_EQ(v.studio(), nullptr);
+    EXPECT_EQ(v.contentLayer()->graphicsEffect(), nullptr);
+    FrameClock::install(nullptr);
+}
+
+// Closed with Escape while a tab other than the first is shown, the studio
+// hands the focus back to where it was: no focus ring on the first tab.
+TEST_F(SettingsViewTest, studioClosed_theFocusGoesBackWhereItWas_notToTheFirstTab) {
+    auto& v = makeView();
+    QPushButton* inside = nullptr;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    model->selectedTab.set(SettingsTab::general);
+    inside = v.tabView()->findChild<QPushButton*>();
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus(Qt::MouseFocusReason);
+    model->studioOpen.set(true);
+    ASSERT_NE(v.studio(), nullptr);
+    EXPECT_TRUE(v.studio()->hasFocus());
+
+    QTest::keyClick(v.studio(), Qt::Key_Escape);
+    studioDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.studio(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), inside);
+    EXPECT_FALSE(v.tabBar().isAncestorOf(QApplication::focusWidget()));
+
+    // With nothing focused before, the tab itself takes it, still not the tab bar.
+    QApplication::focusWidget()->clearFocus();
+    model->studioOpen.set(true);
+    studioDone();
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == v.tabView() || (focused && v.tabView()->isAncestorOf(focused)));
 }
 
 TEST_F(SettingsViewTest, saveNotice_appearsWithTheModelsError_andLeavesWhenCleared) {

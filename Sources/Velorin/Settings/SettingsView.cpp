@@ -1,14 +1,19 @@
 #include "Velorin/Settings/SettingsView.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QApplication>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/SettingsWindowWidget.h"
 #include "Velorin/Design/Controls/TabBar.h"
+#include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/LiquidTab.h"
 #include "Velorin/Design/Theme.h"
@@ -144,7 +149,60 @@ QString tabName(SettingsTab tab) {
 
 constexpr Spring studioSpring{0.5, 0.85, 0};
 
+// The content under the studio: faded and blurred (a cheap soft blur, down
+// and up again, as the tab change draws it).
+class UnderStudioEffect final : public QGraphicsEffect {
+public:
+    explicit UnderStudioEffect(QObject* parent) : QGraphicsEffect(parent) {}
+    void set(double opacity, double blur) {
+        if (opacity == opacity_ && blur == blur_) return;
+        opacity_ = opacity;
+        blur_ = blur;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (opacity_ <= 0.001) return;
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (source.isNull()) return;
+        QImage shot = source.toImage();
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (blur_ >= 0.5) {
+            const double factor = std::max(1.0, blur_ * dpr / 2);
+            const QSize small(std::max(1, int(shot.width() / factor)), std::max(1, int(shot.height() / factor)));
+            shot = shot.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .scaled(source.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setOpacity(painter->opacity() * opacity_);
+        painter->drawImage(offset, shot);
+        painter->restore();
+    }
+
+private:
+    double opacity_ = 1;
+    double blur_ = 0;
+};
+
 }  // namespace
+
+SettingsView::StudioLook SettingsView::studioLookAt(double progress, bool reduceMotion) {
+    StudioLook look;
+    const double p = std::clamp(progress, 0.0, 1.0);
+    look.contentOpacity = 1 - p;
+    look.contentBlur = contentBlurUnderStudio * p;
+    const PresenceLook studio = PresenceStyle{studioStartScale, 0}.lookAt(progress, reduceMotion);
+    look.studioOpacity = studio.opacity;
+    look.studioScale = studio.scale;
+    return look;
+}
+
+SettingsView::StudioLook SettingsView::studioLook() const {
+    return studioLookAt(studioProgress_.value(), Display::reduceMotion());
+}
 
 SettingsView::SettingsView(AppModel& model, SettingsContent content, QWidget* parent)
     : QWidget(parent),
@@ -290,12 +348,14 @@ void SettingsView::followStudio() {
         if (studio->objectName().isEmpty()) studio->setObjectName("studio");
         studio_ = studio;
         studio_->setGeometry(rect().marginsRemoved(studioMargins));
-        auto* fade = new QGraphicsOpacityEffect(studio_);
-        fade->setOpacity(studioProgress_.value());
-        studio_->setGraphicsEffect(fade);
+        auto* look = new PresenceEffect(studio_);
+        look->setLook(PresenceLook{0, studioStartScale, 0});
+        studio_->setGraphicsEffect(look);
         studio_->show();
         studio_->raise();
         notice_->raise();
+        QWidget* focused = QApplication::focusWidget();
+        focusBeforeStudio_ = focused && contentLayer_->isAncestorOf(focused) ? focused : nullptr;
         studio_->setFocus(Qt::OtherFocusReason);
     }
     // Clicks reach only the studio while it is open.
@@ -309,6 +369,7 @@ void SettingsView::applyStudioProgress() {
     if (p <= 0.0005 && !model_.studioOpen.get()) {
         contentLayer_->setGraphicsEffect(nullptr);
         contentLayer_->show();
+        focusContentAfterStudio();
         if (studio_) {
             // A new studio each time it opens, so its own state starts over.
             studio_->hide();
@@ -317,23 +378,46 @@ void SettingsView::applyStudioProgress() {
         }
         return;
     }
-    const double contentOpacity = std::clamp(1 - p, 0.0, 1.0);
-    contentLayer_->setVisible(contentOpacity > 0.0005);
-    if (contentOpacity < 0.9995) {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(contentLayer_->graphicsEffect());
-        if (!fade) {
-            fade = new QGraphicsOpacityEffect(contentLayer_);
-            contentLayer_->setGraphicsEffect(fade);
+    const StudioLook look = studioLook();
+    const bool contentShown = look.contentOpacity > 0.0005;
+    const bool wasShown = contentLayer_->isVisible();
+    contentLayer_->setVisible(contentShown);
+    if (contentShown && look.contentOpacity < 0.9995) {
+        auto* under = dynamic_cast<UnderStudioEffect*>(contentLayer_->graphicsEffect());
+        if (!under) {
+            under = new UnderStudioEffect(contentLayer_);
+            contentLayer_->setGraphicsEffect(under);
         }
-        fade->setOpacity(contentOpacity);
-    } else {
+        under->set(look.contentOpacity, look.contentBlur);
+    } else if (!contentShown || look.contentOpacity >= 0.9995) {
         contentLayer_->setGraphicsEffect(nullptr);
     }
+    if (contentShown && !wasShown && !model_.studioOpen.get()) focusContentAfterStudio();
     if (studio_) {
-        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(studio_->graphicsEffect())) {
-            fade->setOpacity(std::clamp(p, 0.0, 1.0));
+        if (look.studioOpacity >= 0.9995 && std::abs(look.studioScale - 1) < 0.0005) {
+            studio_->setGraphicsEffect(nullptr);  // at rest, drawn as it is
+        } else {
+            auto* presence = dynamic_cast<PresenceEffect*>(studio_->graphicsEffect());
+            if (!presence) {
+                presence = new PresenceEffect(studio_);
+                studio_->setGraphicsEffect(presence);
+            }
+            presence->setLook(PresenceLook{look.studioOpacity, look.studioScale, 0});
         }
     }
+}
+
+// The closing studio hands the focus back to where it was before it opened
+// (else to the content), given by code: no focus ring. Left to itself, the
+// hidden studio would pass it on as a Tab press does, ringing the first tab.
+void SettingsView::focusContentAfterStudio() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !(studio_ && (studio_ == focused || studio_->isAncestorOf(focused)))) return;
+    QWidget* target = focusBeforeStudio_;
+    focusBeforeStudio_ = nullptr;
+    if (!target || !target->isVisibleTo(this) || !target->isEnabled())
+        target = tabView_ ? tabView_.data() : contentLayer_;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsView::blockTabs(bool blocked) {

@@ -49,7 +49,22 @@ public:
     SheetHost& sheets() const { return *sheets_; }
     SaveNotice& notice() const { return *notice_; }
 
+    // How the content and the studio look at the studio's progress p (0 the
+    // content alone … 1 the studio alone): the content fades and blurs away,
+    // the studio fades in growing from 94 % about its centre (under Reduce
+    // Motion it only fades).
+    struct StudioLook {
+        double contentOpacity = 1;
+        double contentBlur = 0;  // radius, points
+        double studioOpacity = 0;
+        double studioScale = 1;
+    };
+    static StudioLook studioLookAt(double progress, bool reduceMotion);
+    StudioLook studioLook() const;
+
     static constexpr int tabBarTop = 2;
+    static constexpr double studioStartScale = 0.94;
+    static constexpr double contentBlurUnderStudio = 12;
     static constexpr QMargins tabMargins{28, 18, 28, 20};
     static constexpr QMargins studioMargins{28, 12, 28, 20};
 
@@ -66,6 +81,7 @@ private:
     void layoutLayers();
     void blockTabs(bool blocked);
     void applyStudioProgress();
+    void focusContentAfterStudio();
 
     AppModel& model_;
     SettingsContent slots_;
@@ -78,6 +94,7 @@ private:
     QPointer<QWidget> tabView_;
     std::optional<SettingsTab> shownTab_;
     QPointer<QWidget> studio_;
+    QPointer<QWidget> focusBeforeStudio_;  // where the focus goes back when the studio closes
     SaveNotice* notice_ = nullptr;
     SheetHost* sheets_ = nullptr;
     WindowLayers layers_;
