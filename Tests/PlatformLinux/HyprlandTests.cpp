@@ -228,9 +228,14 @@ TEST_F(HyprlandTest, aPlacementThatDoesNotHoldIsToldToItsOwnCommandOnce) {
         fake_.setAnswer("j/activewindow", firefox);
         fake_.setAnswer(moveLeft, "ok");
         fake_.setAnswer(moveRight, "ok");
+        fake_.clearRequests();
         fake_.send("openwindow>>55aa01,1,firefox,t\n");
+        // The look the event asks for is heard before the case begins: the
+        // adapter may know this frame already, and a late answer would land
+        // amid the case.
         ASSERT_TRUE(until([&] {
-            return platform_->frontIdentifier() == "org.mozilla.firefox" && windows_->windows().size() == 2 &&
+            return count("j/activewindow") >= 1 && windows_->requestsOnTheirWay() == 0 &&
+                   platform_->frontIdentifier() == "org.mozilla.firefox" && windows_->windows().size() == 2 &&
                    windows_->windows()[0].frame == (Rect{{10, 20}, {800, 600}});
         })) << c.name;
         fake_.clearRequests();
