@@ -199,6 +199,34 @@ TEST_F(GestureStudioRulesTest, clash_forAPack_anEnabledShortcutOfItWhoseAppsOver
     EXPECT_FALSE(Rules::clash(config, std::string("custom-gone"), three));
 }
 
+TEST_F(GestureStudioRulesTest, clash_afterSaving_neverOfTheShortcutItMade) {
+    // Once saved, the live configuration holds the new shortcut as well.
+    const struct {
+        const char* name;
+        std::optional<std::string> target;
+        std::vector<Binding> before;  // what the target held when the gesture was caught
+        bool warns;
+    } cases[] = {
+        {"mine, alone", std::nullopt, {}, false},
+        {"mine, after an older one", std::nullopt, {shortcut(three)}, true},
+        {"mine, after one limited to apps", std::nullopt, {shortcut(three, {"com.a"})}, false},
+        {"a pack, alone", on.id, {}, false},
+        {"a pack, after an older one", on.id, {shortcut(three, {"com.a"})}, true},
+    };
+    for (const auto& c : cases) {
+        AppConfig before = config;
+        if (c.target) {
+            before.setShortcuts(c.before, *c.target);
+        } else {
+            before.bindings = c.before;
+        }
+        const Uuid made = Uuid::generate();
+        const AppConfig after = Rules::saving(before, c.target, three, Rules::startingAction(), made);
+        EXPECT_EQ(Rules::clash(before, c.target, three).has_value(), c.warns) << c.name << ", before saving";
+        EXPECT_EQ(Rules::clash(after, c.target, three, made).has_value(), c.warns) << c.name << ", once saved";
+    }
+}
+
 TEST_F(GestureStudioRulesTest, saving_intoMyShortcuts_forEveryApp_afterTheOthers) {
     config.bindings = {shortcut(three)};
     const Uuid id = Uuid::generate();

@@ -61,14 +61,14 @@ TEST(GestureChoicesTest, picks_giveWholeNewGestures) {
          {},
          Gesture::cornerTap(Corner::topRight)},
         {"tap from a corner", Gesture::cornerTap(Corner::bottomLeft), Pick::kind, 0, {}, Gesture::tap(3, 1)},
-        {"the same kind again changes nothing", Gesture::tap(2, 3), Pick::kind, 0, {}, Gesture::tap(2, 3)},
-        {"the same hold again", Gesture::hold(5), Pick::kind, 1, {}, Gesture::hold(5)},
+        {"the same kind again starts over", Gesture::tap(2, 3), Pick::kind, 0, {}, Gesture::tap(3, 1)},
+        {"the same hold again", Gesture::hold(5), Pick::kind, 1, {}, Gesture::hold(3)},
         {"the same corner kind again",
          Gesture::cornerTap(Corner::bottomLeft),
          Pick::kind,
          2,
          {},
-         Gesture::cornerTap(Corner::bottomLeft)},
+         Gesture::cornerTap(Corner::topRight)},
         {"count keeps the fingers", Gesture::tap(4, 2), Pick::count, 3, {}, Gesture::tap(4, 3)},
         {"fingers keep the count", Gesture::tap(4, 3), Pick::fingers, 1, {}, Gesture::tap(1, 3)},
         {"fingers of a hold", Gesture::hold(3), Pick::fingers, 5, {}, Gesture::hold(5)},
@@ -87,7 +87,7 @@ TEST(GestureChoicesTest, picks_giveWholeNewGestures) {
         Gesture got;
         switch (c.pick) {
             case Pick::kind:
-                got = GestureChoices::pickingKind(c.current, GestureChoices::allKinds[std::size_t(c.number)]);
+                got = GestureChoices::pickingKind(GestureChoices::allKinds[std::size_t(c.number)]);
                 break;
             case Pick::fingers:
                 got = GestureChoices::pickingFingers(c.current, c.number);

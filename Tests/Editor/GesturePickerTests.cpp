@@ -80,11 +80,11 @@ TEST_F(GesturePickerTest, picking_handsBackWholeGestures_andShowsThem) {
     picker.setGesture(Gesture::tap(4, 2));
     pick(picker.countMenu(), "three times");
     pick(picker.fingerMenu(), "1 finger");
-    pick(picker.kindMenu(), "Tap");  // the kind it has: nothing changes
+    pick(picker.kindMenu(), "Tap");  // the kind it has: starts over all the same
     pick(picker.kindMenu(), "Corner tap");
     pick(picker.cornerMenu(), "Bottom Right");
     EXPECT_EQ(picks, (std::vector<Gesture>{Gesture::hold(3), Gesture::tap(3, 1), Gesture::tap(4, 3), Gesture::tap(1, 3),
-                                           Gesture::cornerTap(Gesture::Corner::topRight),
+                                           Gesture::tap(3, 1), Gesture::cornerTap(Gesture::Corner::topRight),
                                            Gesture::cornerTap(Gesture::Corner::bottomRight)}));
 }
 

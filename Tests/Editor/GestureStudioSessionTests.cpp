@@ -90,6 +90,7 @@ TEST_F(GestureStudioSessionTest, save_intoMyShortcuts_once_thenClosesAfterItsDel
     EXPECT_EQ(bindings[1].action, GestureStudioRules::startingAction());
     EXPECT_TRUE(bindings[1].apps.empty());
     EXPECT_EQ(ConfigStore(configFile()).load().bindings, bindings);
+    EXPECT_EQ(studio.clash(), std::nullopt) << "the saved shortcut is no clash of its own";
 
     sim.advance(0.94);
     EXPECT_EQ(closed, 0);

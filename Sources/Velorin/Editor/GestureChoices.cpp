@@ -79,8 +79,7 @@ std::optional<Gesture::Corner> GestureChoices::corner(const Gesture& gesture) {
     return std::nullopt;
 }
 
-Gesture GestureChoices::pickingKind(const Gesture& current, Kind picked) {
-    if (kind(current) == picked) return current;  // a triple tap stays a triple tap
+Gesture GestureChoices::pickingKind(Kind picked) {
     switch (picked) {
         case Kind::tap:
             return Gesture::tap(startingFingers, 1);
@@ -89,7 +88,7 @@ Gesture GestureChoices::pickingKind(const Gesture& current, Kind picked) {
         case Kind::corner:
             return Gesture::cornerTap(startingCorner);
     }
-    return current;
+    return Gesture::tap(startingFingers, 1);
 }
 
 Gesture GestureChoices::pickingFingers(const Gesture& current, int fingers) {

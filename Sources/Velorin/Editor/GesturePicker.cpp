@@ -56,7 +56,7 @@ GesturePicker::GesturePicker(QWidget* parent) : QWidget(parent) {
 
     // `activated` is the user's pick only, also of the item already selected.
     connect(kind_, &QComboBox::activated, this, [this](int index) {
-        pick(GestureChoices::pickingKind(gesture_, GestureChoices::Kind(kind_->itemData(index).toInt())));
+        pick(GestureChoices::pickingKind(GestureChoices::Kind(kind_->itemData(index).toInt())));
     });
     connect(fingers_, &QComboBox::activated, this,
             [this](int index) { pick(GestureChoices::pickingFingers(gesture_, fingers_->itemData(index).toInt())); });

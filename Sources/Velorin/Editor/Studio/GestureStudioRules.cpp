@@ -77,14 +77,17 @@ std::vector<Pack> GestureStudioRules::packChoices(const AppConfig& config) {
 }
 
 std::optional<std::string> GestureStudioRules::clash(const AppConfig& config, const std::optional<std::string>& target,
-                                                     const std::optional<Gesture>& gesture) {
+                                                     const std::optional<Gesture>& gesture,
+                                                     const std::optional<Uuid>& made) {
     if (!gesture) return std::nullopt;
+    const auto other = [&](const Binding& shortcut) { return !made || shortcut.id != *made; };
     if (target) {
         // A pack that is gone has no apps, and no shortcuts to clash with.
         const auto pack = config.pack(*target);
         const std::vector<std::string> apps = pack ? pack->apps : std::vector<std::string>{};
         for (const auto& shortcut : config.shortcuts(*target)) {
-            if (shortcut.enabled && shortcut.gesture == *gesture && AppConfig::scopesOverlap(shortcut.apps, apps)) {
+            if (other(shortcut) && shortcut.enabled && shortcut.gesture == *gesture &&
+                AppConfig::scopesOverlap(shortcut.apps, apps)) {
                 return "This pack already uses " + displayName(*gesture) +
                        ". Saving adds another; switch the old one off in the pack if you want this one to win.";
             }
@@ -92,7 +95,7 @@ std::optional<std::string> GestureStudioRules::clash(const AppConfig& config, co
         return std::nullopt;
     }
     for (const auto& shortcut : config.bindings) {
-        if (shortcut.enabled && shortcut.gesture == *gesture && shortcut.apps.empty()) {
+        if (other(shortcut) && shortcut.enabled && shortcut.gesture == *gesture && shortcut.apps.empty()) {
             return "One of your shortcuts already uses " + displayName(*gesture) + " everywhere.";
         }
     }

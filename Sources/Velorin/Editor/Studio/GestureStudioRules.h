@@ -68,8 +68,10 @@ struct GestureStudioRules {
     static std::string_view packSubtitle(bool enabled) { return enabled ? packOnSubtitle : packOffSubtitle; }
 
     // Why the new shortcut would not be the one that runs; absent when it would (or without a gesture).
+    // Once saved, the configuration holds the new shortcut `made` too, and it never clashes with itself.
     static std::optional<std::string> clash(const AppConfig& config, const std::optional<std::string>& target,
-                                            const std::optional<Gesture>& gesture);
+                                            const std::optional<Gesture>& gesture,
+                                            const std::optional<Uuid>& made = std::nullopt);
 
     // The configuration after saving the shortcut `id`: into the target pack's
     // list with the pack's apps, switching the pack on (last) when it is off;

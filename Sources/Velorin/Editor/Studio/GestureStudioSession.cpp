@@ -32,7 +32,7 @@ std::string GestureStudioSession::targetName() const {
 }
 
 std::optional<std::string> GestureStudioSession::clash() const {
-    return GestureStudioRules::clash(model_.config(), target_, gesture_);
+    return GestureStudioRules::clash(model_.config(), target_, gesture_, made_);
 }
 
 void GestureStudioSession::listen() {
@@ -121,7 +121,8 @@ void GestureStudioSession::save() {
         setChoosingAction(true);
         return;
     }
-    model_.setConfig(GestureStudioRules::saving(model_.config(), target_, *gesture_, action_, Uuid::generate()));
+    made_ = Uuid::generate();
+    model_.setConfig(GestureStudioRules::saving(model_.config(), target_, *gesture_, action_, *made_));
     playHaptic(HapticPattern::alignment);
     ++splashes_;
     saved_ = true;

@@ -17,6 +17,7 @@
 
 #include "Actions/Action.h"
 #include "Recognizer/Gesture.h"
+#include "Support/Uuid.h"
 #include "Velorin/Editor/GestureListener.h"
 
 namespace velorin {
@@ -84,6 +85,8 @@ private:
     GestureListener listener_;
     std::optional<std::string> target_;
     std::optional<Gesture> gesture_;
+    // The shortcut the save made; the live configuration holds it from then on.
+    std::optional<Uuid> made_;
     Action action_;
     int splashes_ = 0;
     bool bump_ = false;
