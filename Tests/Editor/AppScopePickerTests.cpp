@@ -139,9 +139,16 @@ TEST_F(AppScopePickerTest, rows_nameUninstalledAppsWithoutIcon_andRemovingTheLas
     const auto all = picker->findChildren<QWidget*>("appScope.row");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->findChild<QLabel*>("appScope.name")->text(), "gone");
-    EXPECT_EQ(all[0]->findChild<QLabel*>("appScope.icon"), nullptr);
-    ASSERT_NE(all[1]->findChild<QLabel*>("appScope.icon"), nullptr);
-    EXPECT_EQ(all[1]->findChild<QLabel*>("appScope.icon")->size(), QSize(20, 20));
+    // The app without an icon keeps the icon's slot: both names start in one column.
+    for (auto* row : all) {
+        ASSERT_NE(row->findChild<QLabel*>("appScope.icon"), nullptr);
+        EXPECT_EQ(row->findChild<QLabel*>("appScope.icon")->size(), QSize(20, 20));
+    }
+    EXPECT_TRUE(all[0]->findChild<QLabel*>("appScope.icon")->pixmap().isNull());
+    EXPECT_FALSE(all[1]->findChild<QLabel*>("appScope.icon")->pixmap().isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(all[0]->findChild<QLabel*>("appScope.name")->mapTo(picker.get(), QPoint()).x(),
+              all[1]->findChild<QLabel*>("appScope.name")->mapTo(picker.get(), QPoint()).x());
 
     removeRow(0);
     EXPECT_EQ(edits.back(), Ids{"com.example.paint"});

@@ -8,13 +8,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "QtTestApp.h"
 #include "RecordingFixture.h"
+#include "TouchInput/MultitouchError.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/ThemedScrollBar.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
@@ -167,6 +172,44 @@ TEST_F(BindingEditorTest, confirm_handsBackTheWholeDraft_titleAndButtonFollowIsN
     open(draft, false);
     EXPECT_EQ(text("editor.title"), "Edit shortcut");
     EXPECT_EQ(part<QAbstractButton>("editor.confirm")->text(), "Save");
+}
+
+TEST_F(BindingEditorTest, aShortWindow_growsToTheEditorWhileItIsOpen_andScrollsWithTheDesignsBar) {
+    window = new QWidget;
+    window->resize(820, 400);
+    auto made = std::make_unique<BindingEditor>(*model, fresh(Gesture::tap(2, 1)), true, std::nullopt,
+                                                [](std::optional<Binding>) {});
+    const SheetKeys keys = made->keys();
+    SheetHost& host = SheetHost::over(window);
+    editor = host.present(std::move(made), keys);
+    window->show();
+    QCoreApplication::processEvents();
+    const int needed = editor->sizeHint().height() + 2 * SheetHost::margin;
+    const int frame = window->frameGeometry().height() - window->height();
+    const int room = window->screen()->availableGeometry().height() - frame;
+    EXPECT_EQ(window->height(), std::max(400, std::min(needed, room)));
+    EXPECT_EQ(editor->height(), window->height() - 2 * SheetHost::margin);
+    EXPECT_NE(qobject_cast<ThemedScrollBar*>(part<QScrollArea>("editor.scroll")->verticalScrollBar()), nullptr);
+
+    host.dismiss(editor);
+    editor = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->height(), 400) << "closing the editor gives the height back";
+}
+
+TEST_F(BindingEditorTest, recording_withoutATouchpadRead_saysSo) {
+    model.reset();
+    touchpad->failure = MultitouchError::noDevices();
+    makeModel();
+    sim.runUntilIdle();
+    ASSERT_FALSE(model->engine().isRunning().get());
+    open(fresh(Gesture::tap(2, 1)));
+    EXPECT_FALSE(part("editor.noPad")->isVisibleTo(editor)) << "only while recording";
+    QTest::mouseClick(part<QAbstractButton>("editor.record"), Qt::LeftButton);
+    EXPECT_TRUE(part("editor.noPad")->isVisibleTo(editor));
+    EXPECT_EQ(text("editor.noPad").toStdString(), "No touchpad is being read: " + *model->engine().startError().get());
+    QTest::mouseClick(part<QAbstractButton>("editor.record"), Qt::LeftButton);
+    EXPECT_FALSE(part("editor.noPad")->isVisibleTo(editor));
 }
 
 TEST_F(BindingEditorTest, clash_againstTheOwnListOrThePacksSiblings_withTheirWording) {

@@ -59,6 +59,30 @@ TEST_F(ActionComposerTest, linkField_showsWhatOpens) {
     }
 }
 
+TEST_F(ActionComposerTest, linkField_showsItsWholePlaceholder_atEveryComposerWidth) {
+    open(Action::open(""));
+    auto* field = part<QLineEdit>("composer.linkField");
+    auto* choose = part<QWidget>("composer.chooseFile");
+    const int placeholder = field->fontMetrics().horizontalAdvance(field->placeholderText());
+    // The narrowest composer is the studio's popover's; the editor's is wider.
+    const struct {
+        int width;
+        std::optional<bool> buttonBeside;
+    } cases[] = {{780, true}, {600, std::nullopt}, {560, false}, {520, false}};
+    for (const auto& c : cases) {
+        window->resize(c.width, 700);
+        QCoreApplication::processEvents();
+        // The line edit keeps about 2 points of margin on each side of its text.
+        EXPECT_GE(field->width() - 4, placeholder) << c.width;
+        const QRect fieldBox(field->mapTo(window.get(), QPoint()), field->size());
+        const QRect buttonBox(choose->mapTo(window.get(), QPoint()), choose->size());
+        if (c.buttonBeside) {
+            EXPECT_EQ(buttonBox.top() > fieldBox.bottom(), !*c.buttonBeside) << c.width;
+        }
+        EXPECT_LE(buttonBox.right(), composer->mapTo(window.get(), QPoint(composer->width(), 0)).x()) << c.width;
+    }
+}
+
 TEST_F(ActionComposerTest, linkField_returnConfirmsOnlyWhatResolves) {
     open(Action::open(""));
     auto* field = part<QLineEdit>("composer.linkField");
@@ -424,6 +448,10 @@ TEST_F(AppPanelTest, theAppChooser_listsNamesRunningFirstAndMarked_searches_andN
     for (const QString& r : rows) {
         EXPECT_FALSE(r.contains("Velorin")) << r.toStdString();
         EXPECT_FALSE(r.contains(".app") || r.contains(".desktop")) << r.toStdString();
+    }
+    // Apps without an icon keep the icon's slot, so every name starts in one column.
+    for (int i = 0; i < chooser.list()->count(); ++i) {
+        EXPECT_FALSE(chooser.list()->item(i)->icon().isNull()) << rows[i].toStdString();
     }
     chooser.searchField()->setText("saf");
     EXPECT_EQ(chooser.rows(), QStringList{"Safari"});

@@ -19,7 +19,9 @@
 
 #include "QtTestApp.h"
 #include "RecordingFixture.h"
+#include "TouchInput/MultitouchError.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedScrollBar.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
@@ -84,6 +86,41 @@ protected:
     int closed = 0;
 };
 
+TEST_F(GestureStudioTest, listeningWithoutATouchpadRead_saysSoInPlaceOfTheHint) {
+    const QString hint = QString::fromUtf8(GestureStudioRules::hintText);
+    open();
+    EXPECT_EQ(part<ThemedText>("studio.hint")->text(), hint);
+    delete window;
+    window = nullptr;
+    model.reset();
+    touchpad->failure = MultitouchError::noDevices();
+    makeModel();
+    sim.runUntilIdle();
+    open();
+    EXPECT_TRUE(shows("studio.hint"));
+    EXPECT_EQ(part<ThemedText>("studio.hint")->text().toStdString(),
+              "No touchpad is being read: " + *model->engine().startError().get());
+}
+
+TEST_F(GestureStudioTest, savedCard_hidesWhatLiesBeneathIt) {
+    auto& s = open();
+    tap(2);
+    s.session().save();
+    QCoreApplication::processEvents();
+    auto* card = part("studio.saved");
+    ASSERT_TRUE(card && card->isVisible());
+    // The window drawn with and without the capsule beneath the card: inside the card nothing differs.
+    const QRect inside = QRect(card->mapTo(window, QPoint()), card->size()).adjusted(40, 10, -40, -10);
+    const QImage with = window->grab().toImage();
+    part("studio.capsule")->hide();
+    const QImage without = window->grab().toImage();
+    const QImage a = with.copy(inside), b = without.copy(inside);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GestureStudioTest, recordsATwoFingerTap_composesAKeystroke_andSavesIntoMyShortcuts) {
     auto& s = open();
     EXPECT_TRUE(s.session().isListening());
@@ -124,6 +161,37 @@ TEST_F(GestureStudioTest, recordsATwoFingerTap_composesAKeystroke_andSavesIntoMy
     EXPECT_EQ(model->config().bindings.size(), 2u);
     sim.advance(1);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GestureStudioTest, popovers_lieBesideTheirChip_pointingAtIt_withinTheWindow) {
+    auto& s = open();
+    tap(2);
+    const auto box = [this](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    const QRect inside =
+        window->rect().adjusted(SheetHost::margin, SheetHost::margin, -SheetHost::margin, -SheetHost::margin);
+    const struct {
+        const char* chip;
+        QWidget* (GestureStudio::*popover)() const;
+    } cases[] = {{"studio.actionChip", &GestureStudio::actionPopover},
+                 {"studio.targetChip", &GestureStudio::targetPopover}};
+    for (const auto& c : cases) {
+        auto* chip = part<QAbstractButton>(c.chip);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QWidget* popover = (s.*c.popover)();
+        ASSERT_NE(popover, nullptr) << c.chip;
+        const auto placed = SheetHost::placementOf(popover);
+        ASSERT_TRUE(placed.has_value()) << c.chip;
+        EXPECT_FALSE(box(popover).intersects(box(chip))) << c.chip;
+        EXPECT_FALSE(box(popover).intersects(box(part("studio.save")))) << c.chip;
+        EXPECT_TRUE(inside.contains(box(popover))) << c.chip;
+        // The line lies low in the window: the popover opens above it, its arrow on the chip's middle.
+        EXPECT_EQ(placed->arrowEdge, Qt::BottomEdge) << c.chip;
+        EXPECT_EQ(box(popover).x() + placed->arrowX, box(chip).x() + box(chip).width() / 2) << c.chip;
+        EXPECT_EQ(box(chip).top() - box(popover).bottom() - 1, SheetHost::popoverGap) << c.chip;
+        EXPECT_NE(popover->findChild<ThemedScrollBar*>(), nullptr) << c.chip;
+        QTest::mouseClick(chip, Qt::LeftButton);  // closes it again
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(GestureStudioTest, targetPopover_choosesAPackThatIsOff_andSavingSwitchesItOn) {

@@ -57,6 +57,9 @@ AppChooser::AppChooser(bool many, QWidget* parent) : QDialog(parent), running_(A
 
 void AppChooser::fill() {
     list_->clear();
+    QPixmap blankPixmap(iconSide * 2, iconSide * 2);
+    blankPixmap.fill(Qt::transparent);
+    const QIcon blank(blankPixmap);
     const auto ids = AppChoices::shown(running_, InstalledApps::all(), search_->text(), AppInfo::name);
     for (const auto& id : ids) {
         const bool running = std::find(running_.begin(), running_.end(), id) != running_.end();
@@ -67,6 +70,8 @@ void AppChooser::fill() {
         if (auto image = AppIcons::icon(id)) {
             item->setIcon(QPixmap::fromImage(
                 image->scaled(iconSide * 2, iconSide * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        } else {
+            item->setIcon(blank);  // keeps the icon's slot: every name starts in one column
         }
     }
     if (ids.empty() && !search_->text().trimmed().isEmpty()) {

@@ -183,17 +183,18 @@ AppScopePicker::Row AppScopePicker::makeRow(const std::string& bundleID) {
     row.widget->setProperty("bundleID", qt(bundleID));
     auto* layout = new QHBoxLayout(row.widget);
     layout->setContentsMargins(0, 0, 0, 0);
+    // An app without an icon keeps the icon's slot, so every name starts in one column.
+    auto* image = new QLabel(row.widget);
+    image->setObjectName("appScope.icon");
+    image->setFixedSize(iconSide, iconSide);
     if (auto icon = AppInfo::icon(bundleID)) {
-        auto* image = new QLabel(row.widget);
-        image->setObjectName("appScope.icon");
         const qreal ratio = devicePixelRatioF();
         QPixmap pixmap = QPixmap::fromImage(
             icon->scaled(QSize(iconSide, iconSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(ratio);
         image->setPixmap(pixmap);
-        image->setFixedSize(iconSide, iconSide);
-        layout->addWidget(image, 0, Qt::AlignVCenter);
     }
+    layout->addWidget(image, 0, Qt::AlignVCenter);
     row.name = new QLabel(qt(AppInfo::name(bundleID)), row.widget);
     row.name->setObjectName("appScope.name");
     layout->addWidget(row.name, 0, Qt::AlignVCenter);

@@ -1,17 +1,20 @@
 #include "Velorin/Editor/BindingEditor.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "Engine/Engine.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/SymbolTile.h"
+#include "Velorin/Design/Controls/ThemedScrollBar.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Fonts.h"
@@ -49,6 +52,7 @@ BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::op
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThemedScrollBar::install(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto* sections = new QWidget;
     auto* column = new QVBoxLayout(sections);
@@ -85,6 +89,11 @@ BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::op
     connect(record_, &QAbstractButton::clicked, this, [this] { toggleRecording(); });
     recordRow->addWidget(record_);
     whenColumn->addLayout(recordRow);
+    noPad_ = new ThemedText(QString(), Fonts::system(12, QFont::Medium), Theme::warning, when);
+    noPad_->setObjectName("editor.noPad");
+    noPad_->setSymbol("exclamationmark.triangle.fill");
+    noPad_->setWrapping(true);
+    whenColumn->addWidget(noPad_);
     picker_ = new GesturePicker(when);
     picker_->setObjectName("editor.gesturePicker");
     picker_->setGesture(draft_.gesture);
@@ -141,13 +150,16 @@ BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::op
 
     // The clash check follows the live configuration (a change made elsewhere shows at once).
     if (!siblings_) observations_.add(model_.engine().config(), [this](const AppConfig&) { refresh(); });
+    // Listening without a touchpad says so, as long as none is read.
+    observations_.add(model_.engine().isRunning(), [this](bool) { refresh(); });
+    observations_.add(model_.engine().startError(), [this](const std::optional<std::string>&) { refresh(); });
     watch_ = new WindowShownWatch(this, [this](bool shown) {
         if (!shown) stop();
     });
     refresh();
 }
 
-BindingEditor::~BindingEditor() = default;
+BindingEditor::~BindingEditor() { growth_.restore(); }
 
 QSize BindingEditor::sizeHint() const {
     const QSize sections = scroll_->widget()->sizeHint();
@@ -210,6 +222,9 @@ void BindingEditor::refresh() {
     record_->setText(qt(BindingEditorRules::recordButtonText(recording)));
     record_->setPrimary(!recording);
     picker_->setEnabled(!recording);
+    const auto noPad = recording ? GestureListener::noPadText(model_.engine()) : std::nullopt;
+    if (noPad) noPad_->setText(qt(*noPad));
+    noPad_->setVisible(noPad.has_value());
     clash_->setVisible(showsClash());
 }
 
@@ -218,9 +233,16 @@ void BindingEditor::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Theme::milk.resolve(colorEnvironmentFor(this)));
 }
 
+void BindingEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Its sections are read in the window's height, not in a slot of it.
+    growth_.grow(this, SheetHost::margin);
+}
+
 void BindingEditor::hideEvent(QHideEvent* event) {
     // Closed in any way: the request goes back; `done` is not called.
     stop();
+    if (!event->spontaneous()) growth_.restore();
     QWidget::hideEvent(event);
 }
 

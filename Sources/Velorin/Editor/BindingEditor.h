@@ -19,6 +19,7 @@
 #include "Config/Binding.h"
 #include "Velorin/App/Observations.h"
 #include "Velorin/Design/Layers/SheetHost.h"
+#include "Velorin/Design/Layers/WindowGrowth.h"
 #include "Velorin/Editor/GestureListener.h"
 
 class QAbstractButton;
@@ -71,12 +72,13 @@ public:
     }
 
     // Parts by object name: "editor.title", "editor.tile", "editor.recordingText",
-    // "editor.listening", "editor.record", "editor.gesturePicker", "editor.clash",
+    // "editor.listening", "editor.record", "editor.noPad", "editor.gesturePicker", "editor.clash",
     // "editor.composer", "editor.scope", "editor.enabled", "editor.cancel",
     // "editor.confirm".
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -93,6 +95,7 @@ private:
     SymbolTile* tile_ = nullptr;
     ListeningRing* ring_ = nullptr;
     ThemedText* recordingText_ = nullptr;
+    ThemedText* noPad_ = nullptr;
     PillButton* record_ = nullptr;
     GesturePicker* picker_ = nullptr;
     ThemedText* clash_ = nullptr;
@@ -103,6 +106,8 @@ private:
     WindowShownWatch* watch_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     Observations observations_;
+    // The window grows to the editor's height while it is open.
+    WindowGrowth growth_;
 };
 
 }  // namespace velorin

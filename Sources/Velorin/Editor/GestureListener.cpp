@@ -26,4 +26,14 @@ void GestureListener::stop() {
     listening_ = false;
 }
 
+std::optional<std::string> GestureListener::noPadText(bool engineRunning,
+                                                      const std::optional<std::string>& startError) {
+    if (engineRunning || !startError) return std::nullopt;
+    return "No touchpad is being read: " + *startError;
+}
+
+std::optional<std::string> GestureListener::noPadText(const Engine& engine) {
+    return noPadText(engine.isRunning().get(), engine.startError().get());
+}
+
 }  // namespace velorin

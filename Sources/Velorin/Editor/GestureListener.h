@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Recognizer/Gesture.h"
 
@@ -30,6 +32,11 @@ public:
     // Cancels our request, if one is outstanding.
     void stop();
     bool isListening() const { return listening_; }
+
+    // What a listening view says while no gesture can come because no
+    // touchpad is being read (the engine could not start: `startError`).
+    static std::optional<std::string> noPadText(bool engineRunning, const std::optional<std::string>& startError);
+    static std::optional<std::string> noPadText(const Engine& engine);
 
 private:
     Engine& engine_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -12,6 +13,12 @@
 #include "Velorin/Design/Theme.h"
 
 namespace velorin {
+
+namespace {
+// Where a popover was placed, told to the popover as dynamic properties.
+constexpr const char* arrowEdgeProperty = "velorinPopoverArrowEdge";
+constexpr const char* arrowXProperty = "velorinPopoverArrowX";
+}  // namespace
 
 // The dim over a lower sheet: the host's own dim again, taking clicks as the host does.
 class SheetHost::Dimmer final : public QWidget {
@@ -163,27 +170,57 @@ void SheetHost::layoutSheets() {
     for (const auto& entry : sheets_) {
         if (!entry.sheet) continue;
         const QSize hint = entry.sheet->sizeHint().expandedTo(entry.sheet->minimumSizeHint());
+        if (entry.anchor) {
+            const QRect anchor(mapFrom(window(), entry.anchor->mapTo(window(), QPoint(0, 0))), entry.anchor->size());
+            const int minimumHeight = std::max(entry.sheet->minimumSizeHint().height(), entry.sheet->minimumHeight());
+            const PopoverPlacement placed = placePopover(hint, minimumHeight, anchor, area);
+            entry.sheet->setGeometry(placed.frame);
+            entry.sheet->setProperty(arrowEdgeProperty, int(placed.arrowEdge));
+            entry.sheet->setProperty(arrowXProperty, placed.arrowX);
+            continue;
+        }
         const QSize size = hint.boundedTo(area.size()).expandedTo(QSize(1, 1));
         QRect frame(QPoint(0, 0), size);
         frame.moveCenter(rect().center());
-        if (entry.anchor) {
-            constexpr int arrowGap = 6;
-            const QPoint below =
-                entry.anchor->mapTo(window(), QPoint(entry.anchor->width() / 2, entry.anchor->height() + arrowGap));
-            const QPoint here = mapFrom(window(), below);
-            frame.moveTop(here.y());
-            frame.moveLeft(here.x() - size.width() / 2);
-            if (frame.bottom() > area.bottom()) {
-                // No room below: above the anchor instead.
-                const QPoint top = mapFrom(window(), entry.anchor->mapTo(window(), QPoint(0, -arrowGap)));
-                frame.moveBottom(top.y());
-            }
-            frame.moveLeft(
-                std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-            frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
-        }
         entry.sheet->setGeometry(frame);
     }
+}
+
+SheetHost::PopoverPlacement SheetHost::placePopover(QSize wanted, int minimumHeight, QRect anchor, QRect area) {
+    const int belowTop = anchor.y() + anchor.height() + popoverGap;
+    const int belowRoom = area.y() + area.height() - belowTop;
+    const int aboveBottom = anchor.y() - popoverGap;  // just past the popover's last row
+    const int aboveRoom = aboveBottom - area.y();
+    bool below = true;
+    int height = wanted.height();
+    if (height <= belowRoom) {
+        below = true;
+    } else if (height <= aboveRoom) {
+        below = false;
+    } else {
+        // Fits on neither side: the roomier one, shortened to its room.
+        below = belowRoom >= aboveRoom;
+        height = std::max(std::min(height, below ? belowRoom : aboveRoom), minimumHeight);
+    }
+    const int width = std::max(1, std::min(wanted.width(), area.width()));
+    const int middle = anchor.x() + anchor.width() / 2;
+    const int left = std::clamp(middle - width / 2, area.x(), std::max(area.x(), area.x() + area.width() - width));
+    PopoverPlacement placed;
+    placed.frame = QRect(left, below ? belowTop : aboveBottom - height, width, std::max(1, height));
+    placed.arrowEdge = below ? Qt::TopEdge : Qt::BottomEdge;
+    placed.arrowX = std::clamp(middle - left, 0, width);
+    return placed;
+}
+
+std::optional<SheetHost::PopoverPlacement> SheetHost::placementOf(const QWidget* popover) {
+    if (!popover) return std::nullopt;
+    const QVariant edge = popover->property(arrowEdgeProperty);
+    if (!edge.isValid()) return std::nullopt;
+    PopoverPlacement placed;
+    placed.frame = popover->geometry();
+    placed.arrowEdge = Qt::Edge(edge.toInt());
+    placed.arrowX = popover->property(arrowXProperty).toInt();
+    return placed;
 }
 
 void SheetHost::requestDismissTop() {

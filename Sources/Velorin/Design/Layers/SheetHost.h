@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,11 @@ public:
         showSheet(std::unique_ptr<QWidget>(std::move(sheet)), std::move(keys), nullptr);
         return shown;
     }
-    // A popover: like a sheet, but placed just below `anchor` (a widget of the
-    // covered window), centred on it and kept inside the window's margins.
+    // A popover: like a sheet, but placed beside `anchor` (a widget of the
+    // covered window), centred on it and kept inside the window's margins
+    // (see `placePopover`). The popover learns where it went, to point its
+    // arrow at the anchor, from `placementOf` (it is told by a dynamic
+    // property change).
     template <typename Popover>
     Popover* presentPopover(std::unique_ptr<Popover> popover, QWidget* anchor, SheetKeys keys = {}) {
         Popover* shown = popover.get();
@@ -76,7 +80,24 @@ public:
     bool isPresenting() const { return !sheets_.empty(); }
     QWidget* topSheet() const;
 
-    static constexpr int margin = 24;  // between a sheet and the window's edges
+    static constexpr int margin = 24;     // between a sheet and the window's edges
+    static constexpr int popoverGap = 6;  // between a popover and its anchor
+
+    // Where a popover goes against its anchor.
+    struct PopoverPlacement {
+        QRect frame;
+        Qt::Edge arrowEdge = Qt::TopEdge;  // the popover's edge that faces the anchor
+        int arrowX = 0;                    // where on that edge the anchor's middle is, from the popover's left
+        bool operator==(const PopoverPlacement&) const = default;
+    };
+    // A popover of `wanted` size beside `anchor`, inside `area` (all in one
+    // coordinate space): below the anchor where it fits, else above where it
+    // fits, else on the side with more room, as tall as that room allows but
+    // never shorter than `minimumHeight`. It never covers the anchor. It is
+    // centred on the anchor across, as far as the area allows.
+    static PopoverPlacement placePopover(QSize wanted, int minimumHeight, QRect anchor, QRect area);
+    // The placement a shown popover was given; none for a sheet.
+    static std::optional<PopoverPlacement> placementOf(const QWidget* popover);
 
 signals:
     void presentingChanged(bool presenting);

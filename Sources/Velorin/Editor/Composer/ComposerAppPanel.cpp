@@ -19,6 +19,7 @@
 #include "Velorin/App/AppInfo.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedScrollBar.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/RainbowViews.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
@@ -185,6 +186,7 @@ public:
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ThemedScrollBar::install(scroll_);
         // The card's glass shows through the grid.
         scroll_->setAutoFillBackground(false);
         scroll_->viewport()->setAutoFillBackground(false);

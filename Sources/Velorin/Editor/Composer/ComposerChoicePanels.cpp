@@ -166,6 +166,7 @@ public:
         auto* column = panelColumn(this);
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
+        row_ = row;
         auto* glass = new RainbowGlass(false, true, this);
         glass->setObjectName("composer.linkGlass");
         auto* fieldRow = new QHBoxLayout(glass);
@@ -182,6 +183,7 @@ public:
         auto* choose = new PillButton("Choose File\u2026", false, this);
         choose->setObjectName("composer.chooseFile");
         row->addWidget(choose, 0, Qt::AlignVCenter);
+        choose_ = choose;
         column->addLayout(row);
         status_ = new ThemedText("", Fonts::system(12, QFont::Medium), Theme::inkMuted, this);
         status_->setObjectName("composer.linkStatus");
@@ -221,10 +223,31 @@ public:
         }
     }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        Panel::resizeEvent(event);
+        fitRow();
+    }
+
 private:
+    // The placeholder is read whole: where the field beside the button is
+    // too narrow for it, the button goes under the field.
+    void fitRow() {
+        const int placeholder = field_->fontMetrics().horizontalAdvance(field_->placeholderText());
+        // The glass's padding, the icon and its spacing, and the line edit's own margins.
+        const int field = placeholder + 2 * 14 + icon_->width() + 8 + 8;
+        const bool narrow = field + row_->spacing() + choose_->sizeHint().width() > width();
+        const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (row_->direction() == direction) return;
+        row_->setDirection(direction);
+        row_->setAlignment(choose_, narrow ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
+
     std::string text_;
+    QBoxLayout* row_ = nullptr;
     SymbolIcon* icon_ = nullptr;
     QLineEdit* field_ = nullptr;
+    QWidget* choose_ = nullptr;
     ThemedText* status_ = nullptr;
 };
 

@@ -12,16 +12,19 @@
 #include <array>
 #include <cmath>
 
+#include "Engine/Engine.h"
 #include "Velorin/App/AppLookups.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/App/DisplayNames.h"
 #include "Velorin/App/LivePadFeed.h"
 #include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ThemedScrollBar.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
+#include "Velorin/Design/Layers/EffectsOverlay.h"
 #include "Velorin/Design/Layers/OverlayShadow.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Fade.h"
@@ -36,6 +39,7 @@
 #include "Velorin/Design/Water/PadStage.h"
 #include "Velorin/Design/Water/ReadableOnWater.h"
 #include "Velorin/Editor/Composer/ActionComposer.h"
+#include "Velorin/Editor/GestureListener.h"
 #include "Velorin/Editor/ListeningRing.h"
 #include "Velorin/Editor/Studio/GestureStudioMotion.h"
 #include "Velorin/Editor/Studio/GestureStudioRules.h"
@@ -277,14 +281,13 @@ public:
 class SavedCard final : public Surface {
 public:
     explicit SavedCard(QWidget* parent)
-        : Surface(parent, {28.0,
-                           {Theme::milk.opacity(0.92), Theme::warmWhite.opacity(0.6)},
-                           Theme::rim,
-                           shadowOf(0.3, 30, 12),
-                           room}),
+        : Surface(parent,
+                  {28.0, {Theme::milk, Theme::warmWhite.opacity(0.6)}, Theme::rim, shadowOf(0.3, 30, 12), room}),
           bounce_([this] { update(); }) {
         setObjectName("studio.saved");
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The gesture's capsule and the pad's glows lie beneath the card, not over it.
+        EffectsOverlay::setCoversEffects(this);
     }
     void setLine(const QString& text) {
         if (text == line_) return;
@@ -418,25 +421,92 @@ private:
     bool selected_;
 };
 
-// A popover's body: a scroll view on the raised surface, with a rim.
-class Panel final : public Surface {
+// A popover's body: a scroll view on the raised surface, with a rim, and an
+// arrow on the edge that faces its chip. Where the window is short it is
+// shortened and its content scrolls.
+class Panel final : public QWidget {
 public:
-    Panel(const char* name, QSize size, QWidget* content)
-        : Surface(nullptr, {14.0, {Theme::milk, Theme::warmWhite.opacity(0.6)}, Theme::inkFaint, std::nullopt}) {
+    static constexpr int arrowHeight = 8;
+    static constexpr int minimumPanelHeight = 160;
+
+    Panel(const char* name, QSize size, QWidget* content) : QWidget(nullptr), size_(size) {
         setObjectName(name);
-        setFixedSize(size);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedWidth(size.width());
+        setMinimumHeight(minimumPanelHeight + arrowHeight);
+        layout_ = new QVBoxLayout(this);
         auto* scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);
+        ThemedScrollBar::install(scroll);
         scroll->setWidget(content);
         // Set after setWidget, which turns it on.
         content->setAutoFillBackground(false);
         scroll->setAutoFillBackground(false);
-        layout->addWidget(scroll);
+        layout_->addWidget(scroll);
+        placeArrow();
     }
+    QSize sizeHint() const override { return {size_.width(), size_.height() + arrowHeight}; }
+    QSize minimumSizeHint() const override { return {size_.width(), minimumPanelHeight + arrowHeight}; }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::DynamicPropertyChange) placeArrow();
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ColorEnvironment environment = colorEnvironmentFor(this);
+        const QPainterPath shape = outline();
+        for (const ThemeColor& fill : {Theme::milk, Theme::warmWhite.opacity(0.6)})
+            painter.fillPath(shape, fill.resolve(environment));
+        painter.setPen(QPen(Theme::inkFaint.resolve(environment), 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    static constexpr double radius = 14;
+
+    Qt::Edge arrowEdge() const {
+        const auto placed = SheetHost::placementOf(this);
+        return placed ? placed->arrowEdge : Qt::TopEdge;
+    }
+    QRectF card() const {
+        QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (arrowEdge() == Qt::BottomEdge) {
+            card.setBottom(card.bottom() - arrowHeight);
+        } else {
+            card.setTop(card.top() + arrowHeight);
+        }
+        return card;
+    }
+    QPainterPath outline() const {
+        const QRectF body = card();
+        QPainterPath shape;
+        shape.addRoundedRect(body, radius, radius);
+        const auto placed = SheetHost::placementOf(this);
+        if (!placed) return shape;
+        const double x = std::clamp(double(placed->arrowX), radius + arrowHeight, width() - radius - arrowHeight);
+        const bool down = placed->arrowEdge == Qt::BottomEdge;
+        const double base = down ? body.bottom() - 1 : body.top() + 1;
+        const double tip = down ? body.bottom() + arrowHeight : body.top() - arrowHeight;
+        QPainterPath arrow;
+        arrow.moveTo(x - arrowHeight - 1, base);
+        arrow.lineTo(x, tip);
+        arrow.lineTo(x + arrowHeight + 1, base);
+        arrow.closeSubpath();
+        return shape.united(arrow);
+    }
+    void placeArrow() {
+        const bool down = arrowEdge() == Qt::BottomEdge;
+        layout_->setContentsMargins(1, 1 + (down ? 0 : arrowHeight), 1, 1 + (down ? arrowHeight : 0));
+        update();
+    }
+
+    QSize size_;
+    QVBoxLayout* layout_ = nullptr;
 };
 
 // The hairline between "My shortcuts" and the packs.
@@ -660,6 +730,9 @@ GestureStudio::GestureStudio(AppModel& model, std::optional<std::string> packID,
         started_ = true;
         session_->listen();
     }
+    // Listening without a touchpad says so in place of the hint, as long as none is read.
+    observations_.add(model_.engine().isRunning(), [this](bool) { refresh(); });
+    observations_.add(model_.engine().startError(), [this](const std::optional<std::string>&) { refresh(); });
     refresh();
 }
 
@@ -694,6 +767,12 @@ void GestureStudio::refresh() {
     retryShown_.set(caught, flow);
     hintShown_.set(!caught, flow);
     lineShown_.set(caught, flow);
+    if (!caught) {
+        const auto noPad = GestureListener::noPadText(model_.engine());
+        hint_->setText(noPad ? qt(*noPad) : QString::fromUtf8(GestureStudioRules::hintText));
+        hint_->setColor(noPad ? Theme::warning : Theme::inkMuted);
+        hint_->setSymbol(noPad ? std::optional<std::string>("exclamationmark.triangle.fill") : std::nullopt);
+    }
     // A part on its way out keeps what it showed.
     if (caught) {
         capsule_->setText(qt(displayName(*s.gesture())));

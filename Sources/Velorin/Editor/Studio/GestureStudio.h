@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Recognizer/Gesture.h"
+#include "Velorin/App/Observations.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Motion/Presence.h"
@@ -124,6 +125,7 @@ private:
     QPointer<QWidget> targetPopover_;
     QPointer<ActionComposer> composer_;
     WindowShownWatch* watch_ = nullptr;
+    Observations observations_;
     int splashesShown_ = 0;
 
     // What the last refresh drew, to tell what changed.
