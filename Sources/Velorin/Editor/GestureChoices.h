@@ -58,8 +58,9 @@ struct GestureChoices {
     static std::optional<Gesture::Corner> corner(const Gesture& gesture);
 
     // The gesture each pick gives. Picking a kind, also the one the gesture
-    // already has, gives that kind's starting gesture. The finger and count picks keep every other part of the gesture, and change
-    // nothing for a gesture whose kind has no such menu.
+    // already has, gives that kind's starting gesture. The finger and count
+    // picks keep every other part of the gesture, and change nothing for a
+    // gesture whose kind has no such menu.
     static Gesture pickingKind(Kind kind);
     static Gesture pickingFingers(const Gesture& current, int fingers);
     static Gesture pickingCount(const Gesture& current, int count);
