@@ -77,6 +77,10 @@ struct AppConfig {
     void removePack(std::string_view id);  // from customPacks and enabledPacks
     bool isPackEnabled(std::string_view id) const;
     void setPack(std::string_view id, bool enabled);
+    // Switches `id` on where `original` stands in the precedence order and
+    // switches `original` off, so a copy made to edit a pack is the one that
+    // runs; when `original` is off, `id` is switched on last.
+    void switchOnInPlaceOf(std::string_view id, std::string_view original);
 
     // ---- Effective bindings
 

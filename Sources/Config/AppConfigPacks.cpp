@@ -114,6 +114,18 @@ void AppConfig::setPack(std::string_view id, bool enabled) {
     if (enabled) enabledPacks.emplace_back(id);
 }
 
+void AppConfig::switchOnInPlaceOf(std::string_view id, std::string_view original) {
+    if (id == original) return;
+    std::erase_if(enabledPacks, [id](const std::string& e) { return e == id; });
+    auto at = std::find(enabledPacks.begin(), enabledPacks.end(), original);
+    if (at == enabledPacks.end()) {
+        enabledPacks.emplace_back(id);
+        return;
+    }
+    *at = std::string(id);
+    std::erase_if(enabledPacks, [original](const std::string& e) { return e == original; });
+}
+
 AppConfig::Resolution AppConfig::resolved(std::optional<std::string_view> frontApp,
                                           const std::vector<Pack>* catalog) const {
     Resolution result;

@@ -228,6 +228,52 @@ TEST_F(PacksTabTest, duplicateToEdit_copiesThePackAsTheUserHasIt) {
     EXPECT_EQ(t.editor(), nullptr);
 }
 
+TEST_F(PacksTabTest, duplicateToEditOfAPackThatIsOn_takesItsPlaceSoTheEditsRun) {
+    AppConfig c = withMac();
+    c.enabledPacks = {"everyday-mac", "safari", "chrome"};
+    auto& t = makeTab(c);
+    std::unique_ptr<QMenu> menu(t.card("safari")->makeMenu(nullptr));
+    menu->actions()[0]->trigger();
+    ASSERT_NE(t.editor(), nullptr);
+    ASSERT_TRUE(t.editor()->replacingNote()->isVisibleTo(t.editor()));
+    EXPECT_TRUE(t.editor()->replacingNote()->text().contains("\u201CSafari\u201D off"));
+
+    // The user changes what the copy's first shortcut does, and saves.
+    const Binding first = t.editor()->editor().draft().bindings.at(0);
+    const Action mute = Action::media(MediaKey::mute);
+    ASSERT_NE(first.action, mute);
+    t.editor()->editShortcut(first.id);
+    ASSERT_EQ(requests.size(), 1u);
+    Binding changed = requests[0].binding;
+    changed.action = mute;
+    requests[0].done(changed);
+    t.editor()->saveButton()->click();
+    settle();
+
+    ASSERT_EQ(config().customPacks.size(), 1u);
+    const std::string copy = config().customPacks[0].id;
+    EXPECT_EQ(config().enabledPacks, (std::vector<std::string>{"everyday-mac", copy, "chrome"}))
+        << "the copy stands where the original stood; the original is off";
+    const auto resolved = model->engine().config().get().resolved(std::string("com.apple.Safari"));
+    ASSERT_TRUE(resolved.contains(first.gesture));
+    EXPECT_EQ(resolved.at(first.gesture).action, mute);
+    ASSERT_NE(resolved.at(first.gesture).source.asPack(), nullptr);
+    EXPECT_EQ(resolved.at(first.gesture).source.asPack()->id, copy);
+    settle();
+    EXPECT_FALSE(t.card("safari")->state().enabled) << "the original's card shows it switched off";
+
+    // A copy of a pack that is off is switched on last, and the editor tells nothing.
+    std::unique_ptr<QMenu> again(t.card("safari")->makeMenu(nullptr));
+    again->actions()[0]->trigger();
+    ASSERT_NE(t.editor(), nullptr);
+    EXPECT_FALSE(t.editor()->replacingNote()->isVisibleTo(t.editor()));
+    t.editor()->saveButton()->click();
+    settle();
+    ASSERT_EQ(config().customPacks.size(), 2u);
+    EXPECT_EQ(config().enabledPacks.back(), config().customPacks[1].id);
+    EXPECT_FALSE(config().isPackEnabled("safari"));
+}
+
 TEST_F(PacksTabTest, newPack_isSavedOnlyWithANameAndSwitchedOn) {
     auto& t = makeTab(withMac());
     ASSERT_TRUE(t.showsNewPackCard());
@@ -288,33 +334,61 @@ TEST_F(PacksTabTest, editingACustomPack_changesNameColourAndAppsAndLeavesItsSwit
     EXPECT_EQ(t.card(id)->state().pack.name, "Studio");
 }
 
-TEST_F(PacksTabTest, deletingAPack_asksFirstAndTakesItOffTheEnabledPacks) {
-    AppConfig c;
-    c.customPacks = {customPack(" Tools ")};
-    const std::string id = c.customPacks[0].id;
-    c.enabledPacks = {id};
-    auto& t = makeTab(c);
-    t.card(id)->editButton()->click();
-    PackEditor* editor = t.editor();
-    editor->deleteButton()->click();
-    QWidget* dialog = editor->deleteConfirmation();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.title")->text(), "Delete \" Tools \"?");
-    EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.message")->text(),
-              "Its 1 shortcuts go with it. This can't be undone.");
-    // Its cancel only closes it.
-    dialog->findChild<QAbstractButton*>("packEditor.confirmDelete.cancel")->click();
-    EXPECT_EQ(editor->deleteConfirmation(), nullptr);
-    EXPECT_EQ(t.editor(), editor);
-    EXPECT_EQ(config().customPacks.size(), 1u);
+TEST_F(PacksTabTest, deletingAPack_asksFirstWhereverItStartsAndTakesItOffTheEnabledPacks) {
+    // The editor's "Delete Pack" and the card's menu item ask the same question.
+    struct Way {
+        const char* name;
+        std::function<QWidget*(PacksTab&, const std::string&)> ask;
+    };
+    const Way ways[] = {
+        {"editor",
+         [](PacksTab& t, const std::string& id) -> QWidget* {
+             if (!t.editor()) t.card(id)->editButton()->click();
+             t.editor()->deleteButton()->click();
+             return t.editor()->deleteConfirmation();
+         }},
+        {"card menu",
+         [](PacksTab& t, const std::string& id) -> QWidget* {
+             std::unique_ptr<QMenu> menu(t.card(id)->makeMenu(nullptr));
+             menu->actions().back()->trigger();
+             return t.deleteConfirmation();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        AppConfig c;
+        c.customPacks = {customPack(" Tools ")};
+        const std::string id = c.customPacks[0].id;
+        c.enabledPacks = {id};
+        delete root;
+        root = nullptr;
+        model.reset();
+        auto& t = makeTab(c);
+        QWidget* dialog = way.ask(t, id);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.title")->text(), "Delete \" Tools \"?");
+        EXPECT_EQ(dialog->findChild<ThemedText*>("packEditor.confirmDelete.message")->text(),
+                  "Its 1 shortcuts go with it. This can't be undone.");
+        auto* remove = dialog->findChild<PillButton*>("packEditor.confirmDelete.delete");
+        EXPECT_FALSE(remove->isPrimary()) << "destructive, not the default";
+        EXPECT_EQ(remove->textColor(), std::optional<ThemeColor>(Theme::warning));
+        // Its cancel only closes it.
+        dialog->findChild<QAbstractButton*>("packEditor.confirmDelete.cancel")->click();
+        settle();
+        EXPECT_EQ(t.deleteConfirmation(), nullptr);
+        if (t.editor()) {
+            EXPECT_EQ(t.editor()->deleteConfirmation(), nullptr);
+        }
+        EXPECT_EQ(config().customPacks.size(), 1u);
 
-    editor->deleteButton()->click();
-    editor->deleteConfirmation()->findChild<QAbstractButton*>("packEditor.confirmDelete.delete")->click();
-    settle();
-    EXPECT_TRUE(config().customPacks.empty());
-    EXPECT_TRUE(config().enabledPacks.empty());
-    EXPECT_EQ(t.editor(), nullptr);
-    EXPECT_EQ(t.card(id), nullptr);
+        way.ask(t, id)->findChild<QAbstractButton*>("packEditor.confirmDelete.delete")->click();
+        settle();
+        EXPECT_TRUE(config().customPacks.empty());
+        EXPECT_TRUE(config().enabledPacks.empty());
+        EXPECT_EQ(t.editor(), nullptr);
+        EXPECT_EQ(t.deleteConfirmation(), nullptr);
+        EXPECT_EQ(t.card(id), nullptr);
+    }
 }
 
 TEST_F(PacksTabTest, editorShortcuts_goThroughTheShortcutEditor) {

@@ -35,6 +35,7 @@
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/DeleteConfirmation.h"
 
 namespace velorin {
 
@@ -74,46 +75,6 @@ private:
     void recolor() { themeTextField(edit_, this); }
     QLineEdit* edit_ = nullptr;
     DisplayObserver display_;
-};
-
-// The delete confirmation: its title, its message and two buttons.
-class DeleteConfirmation : public SheetSurface {
-public:
-    DeleteConfirmation(const QString& title, const QString& message, std::function<void()> confirm,
-                       std::function<void()> cancel, QWidget* parent = nullptr)
-        : SheetSurface(20, 12, parent) {
-        setObjectName(QStringLiteral("packEditor.confirmDelete"));
-        auto* t = new ThemedText(title, Fonts::system(14, QFont::Bold), Theme::ink, this);
-        t->setObjectName(QStringLiteral("packEditor.confirmDelete.title"));
-        t->setWrapping(true);
-        column()->addWidget(t);
-        auto* m = new ThemedText(message, Fonts::system(12), Theme::inkMuted, this);
-        m->setObjectName(QStringLiteral("packEditor.confirmDelete.message"));
-        m->setWrapping(true);
-        column()->addWidget(m);
-        // The sheet is made at least its minimum size: each text asks for the
-        // height it has at its natural width, not at its narrowest.
-        for (ThemedText* text : {t, m}) text->setMinimumHeight(text->sizeHint().height());
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        cancel_ = new PillButton(QStringLiteral("Cancel"), false, this);
-        cancel_->setObjectName(QStringLiteral("packEditor.confirmDelete.cancel"));
-        connect(cancel_, &QAbstractButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
-        buttons->addWidget(cancel_);
-        auto* ok = new PillButton(QStringLiteral("Delete Pack"), true, this);
-        ok->setObjectName(QStringLiteral("packEditor.confirmDelete.delete"));
-        connect(ok, &QAbstractButton::clicked, this, [confirm = std::move(confirm)] { confirm(); });
-        buttons->addWidget(ok);
-        column()->addLayout(buttons);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QSize sizeHint() const override { return QSize(340, SheetSurface::sizeHint().height()); }
-    SheetKeys keys() {
-        return {[this] { cancel_->click(); }};
-    }
-
-private:
-    PillButton* cancel_ = nullptr;
 };
 
 }  // namespace
@@ -282,6 +243,11 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     title_ = new ThemedText(qt(editor_.title()), Fonts::rounded(22, QFont::Bold), Theme::ink, this);
     title_->setObjectName(QStringLiteral("packEditor.title"));
     column()->addWidget(title_);
+    replacing_ = new ThemedText(QString(), Fonts::system(12), Theme::inkMuted, this);
+    replacing_->setObjectName(QStringLiteral("packEditor.replacing"));
+    replacing_->setWrapping(true);
+    replacing_->hide();
+    column()->addWidget(replacing_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("packEditor.scroll"));
@@ -430,6 +396,13 @@ QLineEdit* PackEditor::field(const QString& placeholder) {
     edit->setPlaceholderText(placeholder);
     new FieldCapsule(edit, this);
     return edit;
+}
+
+void PackEditor::setReplacing(const QString& original) {
+    replacing_->setText(QStringLiteral("Saving switches \u201C%1\u201D off and this copy on in its place, so your "
+                                       "changes are the ones that run.")
+                            .arg(original));
+    replacing_->setVisible(!original.isEmpty());
 }
 
 QString PackEditor::titleText() const { return title_->text(); }

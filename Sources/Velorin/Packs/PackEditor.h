@@ -63,6 +63,10 @@ public:
     ~PackEditor() override;
 
     const PackEditorModel& editor() const { return editor_; }
+    // Tells, under the title, that saving switches the pack named `original`
+    // off and this copy on in its place.
+    void setReplacing(const QString& original);
+    ThemedText* replacingNote() const { return replacing_; }
 
     // What the buttons and gestures of the sheet do.
     void save();
@@ -114,6 +118,7 @@ private:
     AppLookup lookup_;
     bool finished_ = false;
     ThemedText* title_ = nullptr;
+    ThemedText* replacing_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     PackCard* preview_ = nullptr;
     // The preview as it stood before the last change, fading out over it.

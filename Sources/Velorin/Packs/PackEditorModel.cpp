@@ -84,10 +84,10 @@ void PackEditorModel::askToDelete() {
     if (!isNew_) confirmDelete_ = true;
 }
 
-std::string PackEditorModel::deleteTitle() const { return "Delete \"" + draft_.name + "\"?"; }
+std::string PackEditorModel::deleteTitle(const Pack& pack) { return "Delete \"" + pack.name + "\"?"; }
 
-std::string PackEditorModel::deleteMessage() const {
-    return "Its " + std::to_string(draft_.bindings.size()) + " shortcuts go with it. This can't be undone.";
+std::string PackEditorModel::deleteMessage(const Pack& pack) {
+    return "Its " + std::to_string(pack.bindings.size()) + " shortcuts go with it. This can't be undone.";
 }
 
 }  // namespace velorin

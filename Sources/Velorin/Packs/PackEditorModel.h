@@ -81,8 +81,12 @@ public:
     void askToDelete();
     void dismissDelete() { confirmDelete_ = false; }
     // "Delete "name"?" with the name exactly as typed.
-    std::string deleteTitle() const;
-    std::string deleteMessage() const;
+    std::string deleteTitle() const { return deleteTitle(draft_); }
+    std::string deleteMessage() const { return deleteMessage(draft_); }
+    // The same confirmation for any pack: wherever a pack is deleted, the
+    // user is asked first and told how many shortcuts go with it.
+    static std::string deleteTitle(const Pack& pack);
+    static std::string deleteMessage(const Pack& pack);
 
     // ---- Results; save() requires canSave().
     PackEditorResult save() const { return PackEditorResult::save(finished()); }

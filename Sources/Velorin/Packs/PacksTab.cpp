@@ -22,6 +22,7 @@
 #include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Theme.h"
 #include "Velorin/Packs/CardGrid.h"
+#include "Velorin/Packs/DeleteConfirmation.h"
 #include "Velorin/Packs/PackTabs.h"
 #include "Velorin/Packs/SearchField.h"
 
@@ -133,6 +134,7 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
 PacksTab::~PacksTab() {
     observations_.clear();
     SheetHost::dismissShown(editor_);
+    SheetHost::dismissShown(confirmation_);
 }
 
 void PacksTab::scheduleRefresh() { refreshLater_.schedule(); }
@@ -179,8 +181,9 @@ PackCardActions PacksTab::actionsOf(const Pack& pack) {
         write([&](AppConfig& c) { c.setPack(id, on); });
     };
     // A copy is always of the pack as the user has it, their edited list included.
-    actions.duplicate = [this, id] {
-        if (auto current = model_.config().pack(id)) openEditor(current->duplicated());
+    actions.duplicate = [this, id, custom = pack.custom] {
+        if (auto current = model_.config().pack(id))
+            openEditor(current->duplicated(), custom ? std::nullopt : std::optional(id));
     };
     actions.setShortcuts = [this, id](std::vector<Binding> list) {
         write([&](AppConfig& c) { c.setShortcuts(std::move(list), id); });
@@ -190,7 +193,7 @@ PackCardActions PacksTab::actionsOf(const Pack& pack) {
         actions.edit = [this, id] {
             if (auto current = model_.config().pack(id)) openEditor(*current);
         };
-        actions.remove = [this, id] { write([&](AppConfig& c) { c.removePack(id); }); };
+        actions.remove = [this, id] { askToDelete(id); };
     }
     return actions;
 }
@@ -270,26 +273,58 @@ std::vector<PackCard*> PacksTab::cards() const { return order_; }
 
 bool PacksTab::showsNewPackCard() const { return !newPack_->isHidden(); }
 
-void PacksTab::openEditor(const Pack& pack) {
+void PacksTab::openEditor(const Pack& pack, std::optional<std::string> replacing) {
     if (editor_) return;
     const auto& custom = model_.config().customPacks;
     const bool isNew = std::none_of(custom.begin(), custom.end(), [&](const Pack& p) { return p.id == pack.id; });
     PackEditorParts parts{parts_.shortcutEditor, parts_.directory, lookup_};
     auto editor = std::make_unique<PackEditor>(
         model_, pack, isNew,
-        [this, isNew](PackEditorResult result) {
+        [this, isNew, replacing](PackEditorResult result) {
             if (result.kind == PackEditorResult::Kind::save && result.pack && isNew) {
-                // A new pack is switched on, last in precedence.
+                // A new pack is switched on, last in precedence; a copy made to
+                // edit a pack that is on takes that pack's place, or the
+                // original, switched on earlier, would still beat it.
                 const std::string id = result.pack->id;
                 write([&](AppConfig& c) { c.savePack(*result.pack); });
-                write([&](AppConfig& c) { c.setPack(id, true); });
+                write([&](AppConfig& c) {
+                    if (replacing)
+                        c.switchOnInPlaceOf(id, *replacing);
+                    else
+                        c.setPack(id, true);
+                });
                 result = PackEditorResult::cancel();
             }
             finishEditing(result);
         },
         std::move(parts));
+    if (replacing && model_.config().isPackEnabled(*replacing)) {
+        if (auto original = model_.config().pack(*replacing))
+            editor->setReplacing(QString::fromStdString(original->name));
+    }
     const SheetKeys keys = editor->keys();
     editor_ = SheetHost::over(this).present(std::move(editor), keys);
+}
+
+void PacksTab::askToDelete(const std::string& packId) {
+    if (editor_ || confirmation_) return;
+    const auto pack = model_.config().pack(packId);
+    if (!pack || !pack->custom) return;
+    auto confirmation = std::make_unique<DeleteConfirmation>(
+        QString::fromStdString(PackEditorModel::deleteTitle(*pack)),
+        QString::fromStdString(PackEditorModel::deleteMessage(*pack)),
+        [this, packId] {
+            closeConfirmation();
+            write([&](AppConfig& c) { c.removePack(packId); });
+        },
+        [this] { closeConfirmation(); });
+    const SheetKeys keys = confirmation->keys();
+    confirmation_ = SheetHost::over(this).present(std::move(confirmation), keys);
+}
+
+void PacksTab::closeConfirmation() {
+    SheetHost::dismissShown(confirmation_);
+    confirmation_ = nullptr;
 }
 
 void PacksTab::finishEditing(const PackEditorResult& result) {

@@ -23,6 +23,7 @@
 #include "Velorin/Design/QueuedRefresh.h"
 #include "Velorin/Packs/AppDirectory.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/DeleteConfirmation.h"
 #include "Velorin/Packs/PackBrowser.h"
 #include "Velorin/Packs/PackEditor.h"
 
@@ -67,10 +68,15 @@ public:
     // Rebuilds from the configuration now (changes do it on the next turn).
     void refresh();
 
-    // Opens the editor on `pack`, unless one is open.
-    void openEditor(const Pack& pack);
+    // Opens the editor on `pack`, unless one is open. `replacing`: the built-in
+    // pack a copy was made from to be edited; a saved copy takes its place
+    // while it is switched on.
+    void openEditor(const Pack& pack, std::optional<std::string> replacing = std::nullopt);
     PackEditor* editor() const { return editor_; }
     void finishEditing(const PackEditorResult& result);
+    // Asks before deleting a custom pack from its card, as the editor does.
+    void askToDelete(const std::string& packId);
+    DeleteConfirmation* deleteConfirmation() const { return confirmation_; }
 
     // Parts, for tests and the gallery.
     SearchField* searchField() const { return search_; }
@@ -90,6 +96,7 @@ public:
 
 private:
     void scheduleRefresh();
+    void closeConfirmation();
     void write(const std::function<void(AppConfig&)>& change);
     PackCardState stateOf(const Pack& pack, const AppConfig& config) const;
     PackCardActions actionsOf(const Pack& pack);
@@ -114,6 +121,7 @@ private:
     KeptRows<std::string, PackCard> cards_;  // listed or hidden, by pack id
     std::vector<PackCard*> order_;
     QPointer<PackEditor> editor_;
+    QPointer<DeleteConfirmation> confirmation_;
     Observations observations_;
 };
 

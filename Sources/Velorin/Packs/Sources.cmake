@@ -2,6 +2,7 @@
 set(VELORIN_Packs_SOURCES
   AppDirectory.cpp
   CardGrid.cpp
+  DeleteConfirmation.cpp
   PackBrowser.cpp
   PackEditor.cpp
   PackEditorModel.cpp
