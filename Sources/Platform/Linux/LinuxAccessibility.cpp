@@ -26,12 +26,14 @@ LinuxAccessibility::LinuxAccessibility(std::shared_ptr<X11Desktop> desktop, std:
 
 LinuxAccessibility::LinuxAccessibility(std::shared_ptr<WindowSystem> windows, std::shared_ptr<VirtualKeyboard> keyboard,
                                        std::function<DesktopUnits()> units,
-                                       std::function<std::vector<std::string>()> unreadableTouchpads)
+                                       std::function<std::vector<std::string>()> unreadableTouchpads,
+                                       std::shared_ptr<AtspiMenus> menus)
     : desktop_(std::move(windows)),
       keyboard_(std::move(keyboard)),
       units_(std::move(units)),
       unreadableTouchpads_(unreadableTouchpads ? std::move(unreadableTouchpads)
-                                               : [] { return linux_platform::unreadableTouchpads(); }) {}
+                                               : [] { return linux_platform::unreadableTouchpads(); }),
+      menus_(menus ? std::move(menus) : std::make_shared<AtspiMenus>()) {}
 
 AXElement LinuxAccessibility::applicationHandle(std::int32_t pid) {
     return AXElement{(appKind << kindShift) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pid)))};
@@ -61,7 +63,11 @@ bool LinuxAccessibility::isProcessTrustedWithPrompt() { return isProcessTrusted(
 AXElement LinuxAccessibility::applicationElement(std::int32_t pid) { return applicationHandle(pid); }
 
 AttributeValue LinuxAccessibility::copyAttributeValue(AXElement element, const std::string& attribute) {
-    if (!desktop_->isConnected()) {
+    if (AtspiMenus::owns(element)) return menus_->attribute(element, attribute);
+    if (kindOf(element) == appKind && attribute == "AXMenuBar") {
+        return menus_->menuBar(static_cast<std::int32_t>(payloadOf(element)));
+    }
+    if (!desktop_ || !desktop_->isConnected()) {
         qCDebug(logAccessibility) << attribute.c_str() << "- no connection to the window system";
         return AXFailure{AXError::cannotComplete};
     }
@@ -100,7 +106,7 @@ AXError LinuxAccessibility::setAttributeValue(AXElement element, const std::stri
 
 AXError LinuxAccessibility::setAttributeValueReporting(AXElement element, const std::string& attribute,
                                                        const AttributeValue& value, std::function<void()> failedLater) {
-    if (!desktop_->isConnected()) {
+    if (!desktop_ || !desktop_->isConnected()) {
         qCDebug(logAccessibility) << "can't set" << attribute.c_str() << "- no connection to the window system";
         return AXError::cannotComplete;
     }
@@ -122,6 +128,9 @@ AXError LinuxAccessibility::setAttributeValueReporting(AXElement element, const 
     return AXError::attributeUnsupported;
 }
 
-AXError LinuxAccessibility::performAction(AXElement, const std::string&) { return AXError::actionUnsupported; }
+AXError LinuxAccessibility::performAction(AXElement element, const std::string& action) {
+    if (AtspiMenus::owns(element)) return menus_->perform(element, action);
+    return AXError::actionUnsupported;
+}
 
 }  // namespace velorin::linux_platform

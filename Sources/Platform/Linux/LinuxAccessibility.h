@@ -3,8 +3,8 @@
 // process has input access: the uinput device opens for writing, and every
 // touchpad present can be read. The front
 // app's focused window can be read, moved and resized through the desktop's
-// window system (the X11 window manager, or a Wayland compositor); other apps' menus cannot be read here, so they
-// report that they can't and callers take their own fall-back.
+// window system (the X11 window manager, or a Wayland compositor); other apps'
+// menus through the accessibility bus (AtspiMenus).
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/Accessibility.h"
+#include "Platform/Linux/Accessibility/AtspiMenus.h"
 #include "Platform/Linux/WindowSystem.h"
 #include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/Linux/X11/X11Desktop.h"
@@ -26,10 +27,12 @@ public:
     // posting works. `units`: the primary screen and its scale at this moment,
     // so window frames come in the screens' units.
     // `unreadableTouchpads`: the touchpads present that can't be read (by default from sysfs
-    // and the nodes' permissions).
+    // and the nodes' permissions). `menus`: other apps' menus (by default over the session's
+    // accessibility bus).
     LinuxAccessibility(std::shared_ptr<WindowSystem> windows, std::shared_ptr<VirtualKeyboard> keyboard,
                        std::function<DesktopUnits()> units,
-                       std::function<std::vector<std::string>()> unreadableTouchpads = {});
+                       std::function<std::vector<std::string>()> unreadableTouchpads = {},
+                       std::shared_ptr<AtspiMenus> menus = {});
     // On the X11 window manager.
     LinuxAccessibility(std::shared_ptr<X11Desktop> desktop, std::shared_ptr<VirtualKeyboard> keyboard,
                        std::function<DesktopUnits()> units,
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<VirtualKeyboard> keyboard_;
     std::function<DesktopUnits()> units_;
     std::function<std::vector<std::string>()> unreadableTouchpads_;
+    std::shared_ptr<AtspiMenus> menus_;
 };
 
 }  // namespace velorin::linux_platform
