@@ -1,6 +1,7 @@
 #include "Actions/MenuScanner.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Actions/Hashing.h"
 #include "Actions/Permissions.h"
@@ -16,7 +17,10 @@ constexpr std::uint8_t axOption = 2;
 constexpr std::uint8_t axControl = 4;
 constexpr std::uint8_t axNoCommand = 8;
 
-Accessibility& ax() { return platform::current().accessibility(); }
+// The interface reads go through: the current platform's, or the one a
+// worker's read was given.
+thread_local Accessibility* reading = nullptr;
+Accessibility& ax() { return reading ? *reading : platform::current().accessibility(); }
 
 // The characters shift types on the ANSI layout key codes name, with the key
 // that types them.
@@ -116,8 +120,17 @@ const std::set<std::string>& MenuScanner::listMenus() {
 }
 
 std::vector<ScannedCommand> MenuScanner::commands(std::int32_t pid) {
+    if (!Permissions::isAccessibilityTrusted()) return {};
+    return commands(pid, platform::current().accessibility());
+}
+
+std::vector<ScannedCommand> MenuScanner::commands(std::int32_t pid, Accessibility& accessibility) {
+    struct Through {
+        Accessibility* previous;
+        explicit Through(Accessibility& a) : previous(std::exchange(reading, &a)) {}
+        ~Through() { reading = previous; }
+    } through(accessibility);
     std::vector<ScannedCommand> rows;
-    if (!Permissions::isAccessibilityTrusted()) return rows;
     const auto bar = menuBar(pid);
     if (!bar) return rows;
 

@@ -44,6 +44,9 @@ struct MenuScanner {
 
     // The app's leaf commands in menu order; empty when anything is missing.
     static std::vector<ScannedCommand> commands(std::int32_t pid);
+    // The same read through `accessibility`, without the permission test (which
+    // belongs to the main thread): for a worker, once the caller has made it.
+    static std::vector<ScannedCommand> commands(std::int32_t pid, Accessibility& accessibility);
     // The menu item at `path` (the system menu included); main thread only.
     static std::optional<AXElement> item(const std::vector<std::string>& path, std::int32_t pid);
     // A menu item's key equivalent.

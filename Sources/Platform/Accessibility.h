@@ -81,6 +81,15 @@ public:
         return setAttributeValue(element, attribute, value);
     }
     virtual AXError performAction(AXElement element, const std::string& action) = 0;
+
+    // Where other apps show their menus only once asked (Linux: the
+    // accessibility bus's switch, which apps read when they start), asks them
+    // to, without waiting; called when the user turns to menus.
+    virtual void prepareMenus() {}
+    // Whether reading another app's menus asks the app itself and can take up
+    // to a timeout per read: callers then read menus on a worker thread, and
+    // the reads of menu elements are safe there.
+    virtual bool menusReadOffMainThread() const { return false; }
 };
 
 }  // namespace velorin

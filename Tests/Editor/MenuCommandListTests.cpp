@@ -144,8 +144,10 @@ TEST(MenuPickerGuidanceTest, screens_readAsWritten) {
     EXPECT_EQ(unread.symbol, "menubar.rectangle");
     EXPECT_EQ(unread.title, "Couldn't read Safari's menus yet");
     EXPECT_EQ(unread.steps, (std::vector<std::string>{
-                                "Some apps build their menus a moment after they open. Click Try Again.",
-                                "If it stays empty, click the app once so its menu bar shows, then try again."}));
+                                "Apps show their menus to Velorin only if they started after Velorin switched on "
+                                "accessibility. Quit Safari, open it again, then click Try Again.",
+                                "Apps that keep their menus behind a menu button rather than in a menu bar (most "
+                                "GNOME apps) have no commands to list here."}));
     EXPECT_FALSE(unread.numbersSteps());
     EXPECT_EQ(unread.button, (GuidanceButton{"Try Again", true, GuidanceAction::tryAgain}));
 

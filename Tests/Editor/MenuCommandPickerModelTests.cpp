@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <optional>
 
 #include "Platform/Sim/SimPlatform.h"
@@ -208,6 +210,47 @@ TEST_F(MenuPickerModelTest, emptyMenus_showTheUnreadScreen_andTryAgainReadsAgain
     sim::installMenuBar(sim.accessibility(), 10, sim::menuBar(menusOf("Slow")));
     m.perform(GuidanceAction::tryAgain);
     EXPECT_EQ(m.body(), MenuPickerBody::commands);
+}
+
+// Where reading asks the app itself, the picker reads on a worker: it says it
+// is reading until the rows arrive on the main queue, and a read overtaken by
+// a later one (another app chosen meanwhile) is dropped.
+TEST_F(MenuPickerModelTest, menusReadOnAWorker_arriveOnTheMainQueue_andOnlyTheLatestCounts) {
+    sim.accessibility().setMenusReadOffMainThread(true);
+    run(10, "org.zed.notes", "Zed Notes", menusOf("Zed"));
+    run(11, "com.example.atlas", "Atlas", menusOf("Atlas"));
+    auto& m = make({});
+    EXPECT_EQ(sim.accessibility().menusPrepared(), 1);
+    EXPECT_TRUE(m.reading());
+    EXPECT_EQ(m.body(), MenuPickerBody::unread);
+    EXPECT_EQ(m.screen().title, "Reading Atlas's menus\u2026");
+    EXPECT_TRUE(m.screen().steps.empty());
+    EXPECT_FALSE(m.screen().button);
+
+    m.chooseApp("org.zed.notes");
+    QThreadPool::globalInstance()->waitForDone();
+    sim.runUntilIdle();
+    EXPECT_FALSE(m.reading());
+    EXPECT_EQ(firstTitles(), (std::vector<std::string>{"Zed File", "Zed Edit"}));
+
+    // Reading the same app again keeps its rows shown meanwhile.
+    m.perform(GuidanceAction::tryAgain);
+    EXPECT_TRUE(m.reading());
+    EXPECT_EQ(m.body(), MenuPickerBody::commands);
+    QThreadPool::globalInstance()->waitForDone();
+    sim.runUntilIdle();
+    EXPECT_EQ(firstTitles(), (std::vector<std::string>{"Zed File", "Zed Edit"}));
+}
+
+// A read whose picker went away finds nobody.
+TEST_F(MenuPickerModelTest, aReadThatOutlivesThePicker_isDropped) {
+    sim.accessibility().setMenusReadOffMainThread(true);
+    run(10, "org.zed.notes", "Zed Notes", menusOf("Zed"));
+    make({});
+    model.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    sim.runUntilIdle();
+    EXPECT_EQ(changes, 1);  // the read starting, nothing after
 }
 
 TEST_F(MenuPickerModelTest, theChosenAppIsNamedByAppInfo_orByItsOwnNameWhenTheWorkspaceCantPlaceIt) {

@@ -135,12 +135,13 @@ protected:
             if (testing::onPath(program).empty()) GTEST_SKIP() << program << " is not installed";
         }
         if (auto error = session_.start()) FAIL() << *error;
-        // A session bus of our own, where the bus launcher is started on demand.
+        // A session bus of our own, where the bus launcher is started on demand;
+        // it keeps the switch in memory, not in the user's settings.
         int fds[2];
         ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        const int error = testing::startChild(bus_, testing::onPath("dbus-daemon"),
-                                              {"dbus-daemon", "--session", "--nofork", "--print-address=1"},
-                                              testing::environmentWith({}), {{0, -1}, {1, fds[1]}});
+        const int error = testing::startChild(
+            bus_, testing::onPath("dbus-daemon"), {"dbus-daemon", "--session", "--nofork", "--print-address=1"},
+            testing::environmentWith({{"GSETTINGS_BACKEND", "memory"}}), {{0, -1}, {1, fds[1]}});
         close(fds[1]);
         ASSERT_EQ(error, 0);
         LineReader address(fds[0]);

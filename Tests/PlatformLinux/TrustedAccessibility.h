@@ -27,6 +27,8 @@ public:
         return inner_->setAttributeValueReporting(e, a, v, std::move(failedLater));
     }
     AXError performAction(AXElement e, const std::string& a) override { return inner_->performAction(e, a); }
+    void prepareMenus() override { inner_->prepareMenus(); }
+    bool menusReadOffMainThread() const override { return inner_->menusReadOffMainThread(); }
 
 private:
     std::unique_ptr<Accessibility> inner_;

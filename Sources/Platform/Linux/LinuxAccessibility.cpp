@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxAccessibility.h"
 
+#include <QThreadPool>
+
 #include "Platform/Linux/Input/TouchpadAccess.h"
 #include "Platform/Linux/Keys/VirtualKeyboard.h"
 #include "Platform/Linux/Logging.h"
@@ -131,6 +133,11 @@ AXError LinuxAccessibility::setAttributeValueReporting(AXElement element, const 
 AXError LinuxAccessibility::performAction(AXElement element, const std::string& action) {
     if (AtspiMenus::owns(element)) return menus_->perform(element, action);
     return AXError::actionUnsupported;
+}
+
+void LinuxAccessibility::prepareMenus() {
+    // The bus launcher may start on this first call: not on the main thread.
+    QThreadPool::globalInstance()->start([menus = menus_] { menus->switchOn(); });
 }
 
 }  // namespace velorin::linux_platform

@@ -48,6 +48,8 @@ public:
     AXError setAttributeValueReporting(AXElement element, const std::string& attribute, const AttributeValue& value,
                                        std::function<void()> failedLater) override;
     AXError performAction(AXElement element, const std::string& action) override;
+    void prepareMenus() override;  // switches the bus's accessibility on, on a worker
+    bool menusReadOffMainThread() const override { return true; }
 
     // Element handles: an app by its pid, a window by its X id.
     static AXElement applicationHandle(std::int32_t pid);

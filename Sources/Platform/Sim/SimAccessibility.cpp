@@ -125,6 +125,26 @@ void SimAccessibility::answerTrustTests(std::vector<bool> answers) {
     trustAnswers_.assign(answers.begin(), answers.end());
 }
 
+void SimAccessibility::prepareMenus() {
+    std::lock_guard lock(mutex_);
+    ++menusPrepared_;
+}
+
+bool SimAccessibility::menusReadOffMainThread() const {
+    std::lock_guard lock(mutex_);
+    return menusOffMainThread_;
+}
+
+int SimAccessibility::menusPrepared() const {
+    std::lock_guard lock(mutex_);
+    return menusPrepared_;
+}
+
+void SimAccessibility::setMenusReadOffMainThread(bool offMainThread) {
+    std::lock_guard lock(mutex_);
+    menusOffMainThread_ = offMainThread;
+}
+
 int SimAccessibility::promptsShown() const {
     std::lock_guard lock(mutex_);
     return prompts_;

@@ -62,6 +62,8 @@ public:
     AXError setAttributeValueReporting(AXElement element, const std::string& attribute, const AttributeValue& value,
                                        std::function<void()> failedLater) override;
     AXError performAction(AXElement element, const std::string& action) override;
+    void prepareMenus() override;
+    bool menusReadOffMainThread() const override;
 
     // The test side. Untrusted (the default is trusted), every read, write and
     // action fails with `apiDisabled`, as the system's do.
@@ -73,6 +75,11 @@ public:
     // How often the system would have shown its prompt (asked with the
     // prompt while not trusted).
     int promptsShown() const;
+    // How often someone asked for apps' menus to be prepared.
+    int menusPrepared() const;
+    // Menus are read on a worker, as where reading asks the apps themselves
+    // (by default they are read at once).
+    void setMenusReadOffMainThread(bool offMainThread);
 
     AXElement addElement(Attributes attributes = {});
     // Adds the tree and gives its root.
@@ -122,6 +129,8 @@ private:
     bool trusted_ = true;
     std::deque<bool> trustAnswers_;
     int prompts_ = 0;
+    int menusPrepared_ = 0;
+    bool menusOffMainThread_ = false;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ElementState> elements_;
     std::map<std::int32_t, AXElement> applications_;

@@ -1,5 +1,7 @@
 #include "Velorin/Editor/MenuPicker/MenuCommandPickerModel.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 #include "Actions/Permissions.h"
@@ -14,13 +16,23 @@ Workspace& workspace() { return platform::current().workspace(); }
 }  // namespace
 
 MenuCommandPickerModel::MenuCommandPickerModel(std::vector<std::string> apps, std::function<void()> changed)
-    : apps_(std::move(apps)), changed_(std::move(changed)), trusted_(Permissions::isAccessibilityTrusted()) {}
+    : apps_(std::move(apps)),
+      changed_(std::move(changed)),
+      trusted_(Permissions::isAccessibilityTrusted()),
+      mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->model = this;
+}
 
-MenuCommandPickerModel::~MenuCommandPickerModel() { deactivate(); }
+MenuCommandPickerModel::~MenuCommandPickerModel() {
+    deactivate();
+    mailbox_->model = nullptr;
+}
 
 void MenuCommandPickerModel::activate() {
     if (active_) return;
     active_ = true;
+    // Apps the user opens from here on show their menus.
+    platform::current().accessibility().prepareMenus();
     Workspace& ws = workspace();
     observers_.push_back(ws.addObserver(WorkspaceNotice::didLaunchApplication, [this](const auto&) {
         // Cancelled with the rest when the picker goes away.
@@ -69,6 +81,7 @@ GuidanceScreen MenuCommandPickerModel::screen() const {
         case MenuPickerBody::permission:
             return MenuPickerGuidance::screen(current, {}, false);
         case MenuPickerBody::unread:
+            if (reading_) return MenuPickerGuidance::readingScreen(appName(appID_));
             return MenuPickerGuidance::screen(current, appName(appID_), false);
         case MenuPickerBody::notRunning:
         case MenuPickerBody::notInstalled:
@@ -104,16 +117,41 @@ void MenuCommandPickerModel::refresh() {
 }
 
 void MenuCommandPickerModel::scan() {
-    commands_.clear();
+    const std::uint64_t read = ++mailbox_->read;
+    std::optional<std::int32_t> pid;
     if (trusted_) {
         for (const auto& app : running()) {
             if (app.bundleIdentifier == appID_) {
-                commands_ = MenuScanner::commands(app.processIdentifier);
+                pid = app.processIdentifier;
                 break;
             }
         }
     }
+    Platform& platform = platform::current();
+    if (!pid || !platform.accessibility().menusReadOffMainThread()) {
+        commands_ = pid ? MenuScanner::commands(*pid) : std::vector<ScannedCommand>{};
+        commandsApp_ = appID_;
+        reading_ = false;
+        notify();
+        return;
+    }
+    // The same app's rows stay shown while they are read again.
+    if (commandsApp_ != appID_) commands_.clear();
+    reading_ = true;
     notify();
+    std::weak_ptr<Mailbox> box = mailbox_;
+    QThreadPool::globalInstance()->start([box, read, pid = *pid, app = appID_, &platform] {
+        auto rows = MenuScanner::commands(pid, platform.accessibility());
+        platform.mainQueue().async([box, read, app, rows = std::move(rows)]() mutable {
+            auto mailbox = box.lock();
+            if (!mailbox || !mailbox->model || mailbox->read != read) return;
+            MenuCommandPickerModel& model = *mailbox->model;
+            model.commands_ = std::move(rows);
+            model.commandsApp_ = app;
+            model.reading_ = false;
+            model.notify();
+        });
+    });
 }
 
 void MenuCommandPickerModel::perform(GuidanceAction action) {

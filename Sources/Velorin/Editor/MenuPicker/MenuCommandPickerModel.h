@@ -48,6 +48,8 @@ public:
     const std::string& query() const { return query_; }
     const std::vector<ScannedCommand>& commands() const { return commands_; }
     bool trusted() const { return trusted_; }
+    // Whether a read of the chosen app's menus is under way on a worker.
+    bool reading() const { return reading_; }
 
     // Worked out afresh on every call.
     std::vector<RunningApplication> running() const;
@@ -74,7 +76,9 @@ public:
     // the first), and reads its menus.
     void refresh();
     // Reads the chosen app's menus, or clears them without the permission or
-    // when the app does not run.
+    // when the app does not run. Where reading asks the app itself (Linux), the
+    // read runs on a worker and its rows arrive later on the main queue; a read
+    // overtaken by a later one is dropped.
     void scan();
     // The guidance screen's button.
     void perform(GuidanceAction action);
@@ -96,7 +100,15 @@ private:
     std::string appID_;
     std::string query_;
     std::vector<ScannedCommand> commands_;
+    std::string commandsApp_;  // whose menus `commands_` are
     bool trusted_;
+    bool reading_ = false;
+    // Where a worker's read hands its rows: emptied when the model goes.
+    struct Mailbox {
+        MenuCommandPickerModel* model = nullptr;
+        std::uint64_t read = 0;  // the read whose rows are wanted
+    };
+    std::shared_ptr<Mailbox> mailbox_;
 
     bool active_ = false;
     std::vector<ObserverToken> observers_;

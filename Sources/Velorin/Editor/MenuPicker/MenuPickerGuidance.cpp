@@ -26,8 +26,11 @@ GuidanceScreen MenuPickerGuidance::screen(MenuPickerBody body, const std::string
         case MenuPickerBody::unread:
             return {"menubar.rectangle",
                     "Couldn't read " + name + "'s menus yet",
-                    {"Some apps build their menus a moment after they open. Click Try Again.",
-                     "If it stays empty, click the app once so its menu bar shows, then try again."},
+                    {"Apps show their menus to Velorin only if they started after Velorin switched on "
+                     "accessibility. Quit " +
+                         name + ", open it again, then click Try Again.",
+                     "Apps that keep their menus behind a menu button rather than in a menu bar (most GNOME apps) "
+                     "have no commands to list here."},
                     GuidanceButton{"Try Again", true, GuidanceAction::tryAgain}};
         case MenuPickerBody::notRunning:
             return {"macwindow",
@@ -47,6 +50,10 @@ GuidanceScreen MenuPickerGuidance::screen(MenuPickerBody body, const std::string
             break;
     }
     return {};
+}
+
+GuidanceScreen MenuPickerGuidance::readingScreen(const std::string& name) {
+    return {"menubar.rectangle", "Reading " + name + "'s menus\u2026", {}, std::nullopt};
 }
 
 std::string MenuPickerGuidance::title(const std::string& appName) {

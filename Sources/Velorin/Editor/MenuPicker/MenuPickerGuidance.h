@@ -45,6 +45,9 @@ struct MenuPickerGuidance {
     // get the button that opens it.
     static GuidanceScreen screen(MenuPickerBody body, const std::string& name, bool canOpen);
 
+    // What shows while an app's menus are being read and none are shown yet.
+    static GuidanceScreen readingScreen(const std::string& name);
+
     // The header's title: "Menu commands" with no app chosen, else "<name>'s menus".
     static std::string title(const std::string& appName);
 };
