@@ -151,7 +151,7 @@ protected:
         unsetenv("AT_SPI_BUS_ADDRESS");
         testing::qtApp();
 
-        menus_ = std::make_shared<linux_platform::AtspiMenus>();
+        menus_ = std::make_shared<linux_platform::AtspiMenus>(timeouts());
         // Switched on before the apps start, as the picker does before the
         // user opens the app.
         ASSERT_TRUE(menus_->switchOn());
@@ -160,6 +160,10 @@ protected:
         desktop_ = std::make_shared<linux_platform::X11Desktop>(session_.display().c_str());
         platform_ = std::make_unique<MenuPlatform>(desktop_, menus_);
     }
+
+    // Generous, so that a busy machine's slow answers don't count as a hung app;
+    // the hung app's test takes the real ones.
+    virtual linux_platform::AtspiMenus::Timeouts timeouts() const { return {5000, 5000}; }
 
     void TearDown() override {
         if (app_ > 0) {
@@ -286,7 +290,12 @@ TEST_F(AtspiMenuTest, ADisabledCommandPressesItsKeyInstead) {
 // A hung app (stopped) costs the main thread one short timeout, then the key
 // is pressed; a listing on a worker gives up too. Without timeouts each call
 // would wait D-Bus's 25 seconds.
-TEST_F(AtspiMenuTest, AHungAppNeverHoldsTheMainThreadLong) {
+class AtspiHungAppTest : public AtspiMenuTest {
+protected:
+    linux_platform::AtspiMenus::Timeouts timeouts() const override { return {}; }
+};
+
+TEST_F(AtspiHungAppTest, AHungAppNeverHoldsTheMainThreadLong) {
     startApp(VELORIN_QT_MENU_APP);
     ASSERT_FALSE(commandsOnceThere().empty());
     ASSERT_APP_IN_FRONT();

@@ -353,8 +353,8 @@ TEST_F(XDesktopTest, whatWindowsCannotDoIsReportedAsUnsupported) {
                           [] { return DesktopUnits{}; });
     const AXElement app = ax.applicationElement(probePid);
     const AXElement window = LinuxAccessibility::windowHandle(probe);
-    // Other apps' menus are not readable here: the menu scanner finds nothing.
-    EXPECT_EQ(ax.copyAttributeValue(app, "AXMenuBar"), AttributeValue{AXFailure{AXError::attributeUnsupported}});
+    // (Other apps' menus go over the accessibility bus: AtspiMenuTests.)
+    EXPECT_EQ(ax.copyAttributeValue(app, "AXMenuBarItems"), AttributeValue{AXFailure{AXError::attributeUnsupported}});
     EXPECT_EQ(ax.performAction(window, "AXPress"), AXError::actionUnsupported);
     EXPECT_EQ(ax.setAttributeValue(window, "AXPosition", AttributeValue{Size{1, 1}}), AXError::illegalArgument);
     EXPECT_EQ(ax.copyAttributeValue(ax.applicationElement(4242), "AXFocusedWindow"),
