@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -135,13 +136,19 @@ protected:
             if (testing::onPath(program).empty()) GTEST_SKIP() << program << " is not installed";
         }
         if (auto error = session_.start()) FAIL() << *error;
+        // The bus launcher puts its socket in the runtime folder: one of our own,
+        // so that tests running side by side don't share it.
+        char folder[] = "/tmp/velorin-atspi-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        runtime_ = folder;
         // A session bus of our own, where the bus launcher is started on demand;
         // it keeps the switch in memory, not in the user's settings.
         int fds[2];
         ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
         const int error = testing::startChild(
             bus_, testing::onPath("dbus-daemon"), {"dbus-daemon", "--session", "--nofork", "--print-address=1"},
-            testing::environmentWith({{"GSETTINGS_BACKEND", "memory"}}), {{0, -1}, {1, fds[1]}});
+            testing::environmentWith({{"GSETTINGS_BACKEND", "memory"}, {"XDG_RUNTIME_DIR", runtime_}}),
+            {{0, -1}, {1, fds[1]}});
         close(fds[1]);
         ASSERT_EQ(error, 0);
         LineReader address(fds[0]);
@@ -173,6 +180,7 @@ protected:
         platform_.reset();
         desktop_.reset();
         if (bus_ > 0) testing::end(bus_);
+        if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
     }
 
     // Starts one of our menu apps and waits until it says its window shows.
@@ -201,6 +209,7 @@ protected:
     }
 
     XSession session_;
+    std::string runtime_;
     pid_t bus_ = -1;
     pid_t app_ = -1;
     std::shared_ptr<linux_platform::AtspiMenus> menus_;
