@@ -40,8 +40,10 @@ TEST(MenuCommandListTest, runningApps_keepRegularAppsWithIdentifiers_sortedByCod
         app(10, "com.accent", "\u00C9clair"),
     };
     // Upper case before lower case, "É" after every ASCII letter, a missing name
-    // first, equal names in the workspace's order, this app itself kept.
+    // first, equal names in the workspace's order; this app itself left out.
     EXPECT_EQ(pids(MenuCommandList::runningApps(all, {})), (std::vector<std::int32_t>{6, 2, 7, 8, 9, 1, 10}));
+    EXPECT_EQ(pids(MenuCommandList::runningApps(all, {}, "com.quillmere.velorin")),
+              (std::vector<std::int32_t>{6, 2, 7, 9, 1, 10}));
 }
 
 TEST(MenuCommandListTest, runningApps_limitedToAllowedApps_whateverTheirOrder) {

@@ -164,6 +164,8 @@ TEST_F(MenuCommandPickerTest, anyApp_chooserListsAppsByName_andSwitchesTheMenus)
     run(10, "com.example.writer", "Writer", editorMenus());
     run(11, "com.example.atlas", "Atlas",
         {sim::menuBarItem("Apple", {}), sim::menuBarItem("View", {sim::menuItem("Zoom In")})});
+    // This app's own windows make it a running app too; it is never offered.
+    run(12, "com.quillmere.velorin", "Velorin", {sim::menuBarItem("Apple", {})});
     open({});
     auto* chooser = part<QComboBox>("menuPicker.apps");
     ASSERT_TRUE(chooser->isVisible());
@@ -277,6 +279,37 @@ TEST_F(MenuCommandPickerTest, cancelAndEscape_callOnCancel_andClosingFollowsNoth
     EXPECT_EQ(sim.workspace().observerCount(), observers);
     picker.reset();
     EXPECT_EQ(sim.mainQueue().pendingCount(), 0u);
+}
+
+// On the window's sheet host the picker keeps its size where the window has
+// room, and in a low window stays inside the window's margins, its footer
+// whole and its list scrolling.
+TEST_F(MenuCommandPickerTest, onTheSheetHost_fitsTheWindow) {
+    std::vector<sim::SimElement> items;
+    for (int i = 0; i < 40; ++i) items.push_back(sim::menuItem("Command " + std::to_string(i)));
+    run(10, "com.example.writer", "Writer", {sim::menuBarItem("Apple", {}), sim::menuBarItem("File", items)});
+    struct Case {
+        QSize window;
+        QSize sheet;
+    };
+    for (const Case& c : {Case{{820, 800}, {560, 560}}, Case{{820, 580}, {560, 532}}, Case{{700, 480}, {560, 432}}}) {
+        SCOPED_TRACE(c.window.height());
+        QWidget window;
+        window.resize(c.window);
+        auto made = std::make_unique<MenuCommandPicker>(
+            std::vector<std::string>{}, [](const MenuCommand&) {}, [] {});
+        MenuCommandPicker* shown = SheetHost::over(&window).present(std::move(made));
+        window.show();
+        QCoreApplication::processEvents();
+        const QRect frame(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+        EXPECT_EQ(frame.size(), c.sheet);
+        EXPECT_TRUE(window.rect()
+                        .adjusted(SheetHost::margin, SheetHost::margin, -SheetHost::margin, -SheetHost::margin)
+                        .contains(frame));
+        auto* cancel = shown->findChild<QAbstractButton*>("menuPicker.cancel");
+        EXPECT_TRUE(shown->rect().contains(QRect(cancel->mapTo(shown, QPoint(0, 0)), cancel->size())));
+        EXPECT_GT(shown->list()->height(), 0);
+    }
 }
 
 }  // namespace

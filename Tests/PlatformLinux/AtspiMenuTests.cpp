@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QThreadPool>
 
 #include <atomic>
@@ -157,6 +159,10 @@ protected:
         setenv("DBUS_SESSION_BUS_ADDRESS", line->c_str(), 1);
         unsetenv("AT_SPI_BUS_ADDRESS");
         testing::qtApp();
+        // The switch below would turn accessibility on for every app of the
+        // session it reaches: never the developer's own. Qt keeps the session
+        // bus it first connected to for the process's life, so that has to be ours.
+        ASSERT_TRUE(isOurBus(*line)) << "the session bus is not the test's own; run each case in its own process";
 
         menus_ = std::make_shared<linux_platform::AtspiMenus>(timeouts());
         // Switched on before the apps start, as the picker does before the
@@ -166,6 +172,24 @@ protected:
 
         desktop_ = std::make_shared<linux_platform::X11Desktop>(session_.display().c_str());
         platform_ = std::make_unique<MenuPlatform>(desktop_, menus_);
+    }
+
+    // Whether Qt's session bus is the daemon at `address`: both answer with
+    // the same bus id.
+    static bool isOurBus(const std::string& address) {
+        const auto idOf = [](const QDBusConnection& bus) {
+            const QDBusMessage reply =
+                bus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "GetId"),
+                         QDBus::Block, 5000);
+            return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                       ? reply.arguments().front().toString()
+                       : QString();
+        };
+        const QString name = QStringLiteral("velorin-test-bus");
+        QString ours = idOf(QDBusConnection::connectToBus(QString::fromStdString(address), name));
+        QDBusConnection::disconnectFromBus(name);
+        return !ours.isEmpty() && idOf(QDBusConnection::sessionBus()) == ours;
     }
 
     // Generous, so that a busy machine's slow answers don't count as a hung app;

@@ -7,10 +7,12 @@
 namespace velorin {
 
 std::vector<RunningApplication> MenuCommandList::runningApps(const std::vector<RunningApplication>& all,
-                                                             const std::vector<std::string>& allowed) {
+                                                             const std::vector<std::string>& allowed,
+                                                             const std::optional<std::string>& own) {
     std::vector<RunningApplication> apps;
     for (const auto& app : all) {
         if (app.activationPolicy != ActivationPolicy::regular || !app.bundleIdentifier) continue;
+        if (own && *app.bundleIdentifier == *own) continue;
         if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), *app.bundleIdentifier) == allowed.end()) {
             continue;
         }

@@ -4,6 +4,7 @@
 // which commands a search keeps, how they group under their top-level menus
 // and how a row reads. Plain functions, no widgets.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,13 @@ struct CommandGroup {
 struct MenuCommandList {
     MenuCommandList() = delete;
 
-    // The apps the picker offers: regular apps with a bundle identifier (this
-    // app too), limited to `allowed` unless it is empty, sorted by name in
-    // code-point order (a missing name sorts as ""), equal names keeping the
-    // workspace's order.
+    // The apps the picker offers: regular apps with a bundle identifier other
+    // than `own` (this app, which has no menus to offer), limited to `allowed`
+    // unless it is empty, sorted by name in code-point order (a missing name
+    // sorts as ""), equal names keeping the workspace's order.
     static std::vector<RunningApplication> runningApps(const std::vector<RunningApplication>& all,
-                                                       const std::vector<std::string>& allowed);
+                                                       const std::vector<std::string>& allowed,
+                                                       const std::optional<std::string>& own = std::nullopt);
 
     // The query with spaces and tabs trimmed from both ends; line breaks stay.
     static std::string trimmedQuery(std::string_view query);

@@ -375,7 +375,10 @@ MenuCommandPicker::MenuCommandPicker(std::vector<std::string> apps, PickHandler 
                                      QWidget* parent)
     : QWidget(parent), onPick_(std::move(onPick)), onCancel_(std::move(onCancel)) {
     setObjectName("menuCommandPicker");
-    setFixedSize(side, side);
+    // Its full size where the window has room; shorter in a low window, as
+    // the sheet host bounds every sheet, the list scrolling in what is left.
+    setMaximumSize(side, side);
+    resize(side, side);
     model_ = std::make_unique<MenuCommandPickerModel>(std::move(apps), [this] { redraw(); });
 
     auto* column = new QVBoxLayout(this);

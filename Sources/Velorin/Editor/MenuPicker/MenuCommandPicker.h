@@ -38,7 +38,7 @@ class AppBadge;
 class MenuCommandPicker : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int side = 560;  // points, both ways
+    static constexpr int side = 560;  // points, both ways, where the window has room
 
     // A pick hands back the command's whole path, its top-level menu first,
     // and the key combination the menu shows for it (none when it shows none).

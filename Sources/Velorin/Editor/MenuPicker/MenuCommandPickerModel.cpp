@@ -61,7 +61,8 @@ void MenuCommandPickerModel::deactivate() {
 }
 
 std::vector<RunningApplication> MenuCommandPickerModel::running() const {
-    return MenuCommandList::runningApps(workspace().runningApplications(), apps_);
+    return MenuCommandList::runningApps(workspace().runningApplications(), apps_,
+                                        platform::current().bundle().bundleIdentifier());
 }
 
 bool MenuCommandPickerModel::showsChooser() const { return apps_.empty() || running().size() > 1; }
