@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Platform/Sim/SimPlatform.h"
@@ -287,7 +288,6 @@ TEST_F(MenuCommandPickerTest, cancelAndEscape_callOnCancel_andClosingFollowsNoth
 TEST_F(MenuCommandPickerTest, onTheSheetHost_fitsTheWindow) {
     std::vector<sim::SimElement> items;
     for (int i = 0; i < 40; ++i) items.push_back(sim::menuItem("Command " + std::to_string(i)));
-    run(10, "com.example.writer", "Writer", {sim::menuBarItem("Apple", {}), sim::menuBarItem("File", items)});
     struct Case {
         QSize window;
         QSize sheet;
@@ -300,6 +300,10 @@ TEST_F(MenuCommandPickerTest, onTheSheetHost_fitsTheWindow) {
             std::vector<std::string>{}, [](const MenuCommand&) {}, [] {});
         MenuCommandPicker* shown = SheetHost::over(&window).present(std::move(made));
         window.show();
+        // The app starts while the picker shows its guidance: the list comes out of hiding.
+        run(10, "com.example.writer", "Writer", {sim::menuBarItem("Apple", {}), sim::menuBarItem("File", items)});
+        sim.workspace().sendNotice(WorkspaceNotice::didLaunchApplication, std::nullopt);
+        sim.advance(1.0);
         QCoreApplication::processEvents();
         const QRect frame(shown->mapTo(&window, QPoint(0, 0)), shown->size());
         EXPECT_EQ(frame.size(), c.sheet);
@@ -309,6 +313,10 @@ TEST_F(MenuCommandPickerTest, onTheSheetHost_fitsTheWindow) {
         auto* cancel = shown->findChild<QAbstractButton*>("menuPicker.cancel");
         EXPECT_TRUE(shown->rect().contains(QRect(cancel->mapTo(shown, QPoint(0, 0)), cancel->size())));
         EXPECT_GT(shown->list()->height(), 0);
+        // The rows follow the list's width: no sideways scrolling beside the vertical bar.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // the list lays out its bars late
+        EXPECT_FALSE(shown->list()->horizontalScrollBar()->isVisible());
+        sim.workspace().removeRunningApp(10);
     }
 }
 

@@ -420,6 +420,10 @@ MenuCommandPicker::MenuCommandPicker(std::vector<std::string> apps, PickHandler 
     list_->setAttribute(Qt::WA_Hover);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows take the list's width; with the vertical bar shown they would
+    // otherwise overflow by its width and bring a horizontal bar.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     list_->setUniformItemSizes(false);
     list_->viewport()->setAutoFillBackground(false);
     rows_ = new CommandRows(list_);
