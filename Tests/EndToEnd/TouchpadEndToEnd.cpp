@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "AppSession.h"
 #include "Touches.h"
 
@@ -36,6 +41,51 @@ TEST(TouchpadEndToEnd, ATapOnTheTouchpadRunsItsBinding) {
     app.pad().play(twoFingerTap());
     EXPECT_TRUE(app.waitUntil([&] { return !app.recordedCalls("xdg-open").empty(); })) << app.appLog();
     EXPECT_EQ(app.recordedCalls("xdg-open"), std::vector<std::string>{boundAddress});
+}
+
+// Window commands go through the window manager: with no /dev/uinput (as on
+// these machines) a tap still places the window in front.
+TEST(TouchpadEndToEnd, ATapPlacesTheFrontWindowWithoutInputAccess) {
+    AppSession::Options options;
+    options.config = nlohmann::json::parse(R"({
+        "version": 5, "isEnabled": true, "enabledPacks": [],
+        "bindings": [{"id": "7a1d2c3b-4e5f-4a6b-8c7d-9e0f1a2b3c4d",
+                      "gesture": {"tap": {"fingers": 2, "count": 1}},
+                      "action": {"window": {"_0": "leftHalf"}}}]})");
+    AppSession app(options);
+    waitUntilListening(app);
+
+    // A window of another app, in front, away from the left edge.
+    app.runClient({"sh", "-c", "xmessage -name velorin-e2e-front -geometry 300x200+700+400 front >/dev/null 2>&1 &"});
+    std::string window;
+    ASSERT_TRUE(app.waitUntil([&] {
+        window = app.runClient({"xdotool", "search", "--classname", "velorin-e2e-front"}).output;
+        if (window.empty()) return false;
+        window = window.substr(0, window.find('\n'));
+        app.runClient({"xdotool", "windowactivate", "--sync", window});
+        return app.runClient({"xdotool", "getactivewindow"}).output.rfind(window, 0) == 0;
+    }));
+    const auto geometry = [&] {
+        std::map<std::string, int> g;
+        std::istringstream lines(app.runClient({"xdotool", "getwindowgeometry", "--shell", window}).output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        }
+        return g;
+    };
+
+    app.pad().play(twoFingerTap());
+    // The left half of the 1600×1000 screen, less what openbox draws around the window.
+    EXPECT_TRUE(app.waitUntil([&] {
+        auto g = geometry();
+        return g["X"] < 20 && g["WIDTH"] > 760 && g["WIDTH"] <= 800 && g["HEIGHT"] > 900;
+    })) << app.appLog();
+    const auto g = geometry();
+    EXPECT_LT(g.at("X"), 20);
+    EXPECT_LE(g.at("WIDTH"), 800);
+    EXPECT_GT(g.at("WIDTH"), 760);
 }
 
 // A pad connected while the app runs is read at once, and the first one still is,
