@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "Platform/Sim/SimPlatform.h"
 #include "QtTestApp.h"
@@ -53,6 +56,44 @@ TEST_F(PackViewsTest, tabStrip_showsTheGivenSelectionAndAsksForOthers) {
     // A badge widens its tab.
     EXPECT_GT(strip.button("mine")->sizeHint().width(),
               PackTabButton({"mine", "Mine", std::nullopt}).sizeHint().width());
+}
+
+TEST_F(PackViewsTest, tabStrip_tooWideForItsRoom_scrollsWithAVerticalWheelAndFadesItsClippedEdges) {
+    QWidget page;
+    auto* tabs = new PackTabs(&page);
+    std::vector<PackTab> many = someTabs();
+    for (const char* title : {"General", "Browsers", "Code", "Creative", "Notes & work", "Chat & music"})
+        many.push_back({title, title, std::nullopt});
+    tabs->strip()->setTabs(many, "all");
+    tabs->setGeometry(0, 0, 300, tabs->sizeHint().height());
+    page.show();
+    QScrollBar* bar = tabs->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(tabs->fadesLeft());
+    EXPECT_TRUE(tabs->fadesRight()) << "more tabs lie to the right";
+
+    auto wheel = [&](QPoint angle) {
+        const QPointF at(tabs->viewport()->rect().center());
+        QWheelEvent event(at, tabs->viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(tabs->viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(wheel(QPoint(0, -120))) << "a vertical wheel down moves the strip";
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(tabs->fadesLeft());
+    for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i) wheel(QPoint(0, -120));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(tabs->fadesRight());
+    EXPECT_FALSE(wheel(QPoint(0, -120))) << "at its end the page takes the wheel";
+    EXPECT_TRUE(wheel(QPoint(0, 120)));
+    EXPECT_LT(bar->value(), bar->maximum());
+
+    // Room for every tab: no fade, and the wheel goes to the page.
+    tabs->setGeometry(0, 0, tabs->strip()->sizeHint().width() + 20, tabs->height());
+    EXPECT_FALSE(tabs->fadesLeft());
+    EXPECT_FALSE(tabs->fadesRight());
+    EXPECT_FALSE(wheel(QPoint(0, -120)));
 }
 
 TEST_F(PackViewsTest, searchField_splashesOnlyWhenTheTextGrows) {

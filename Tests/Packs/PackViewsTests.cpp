@@ -25,6 +25,10 @@
 #include "Velorin/Packs/Card/ScopeLabel.h"
 #include "Velorin/Packs/Card/ShortcutRow.h"
 
+#include <QCoreApplication>
+
+#include <set>
+
 namespace velorin {
 namespace {
 
@@ -200,6 +204,30 @@ TEST_F(PackViewsWidgetTest, packCard_listsOnThenSpareAndKeepsRowsWhenOneSwitches
     EXPECT_EQ(c->rows()[1], spareRow) << "now among the rows that are on, in list order";
     EXPECT_FALSE(c->showsSpareHeading());
     EXPECT_EQ(c->countText(), "3 shortcuts");
+}
+
+TEST_F(PackViewsWidgetTest, packCard_rowsLineUpTheirTitlesAndTellACutTitleInATooltip) {
+    Binding longTitle = shortcut(Gesture::tap(3, 1), true);
+    longTitle.title = "Reopen the window that was closed last, with all of its tabs";
+    const Binding wideChip = shortcut(Gesture::cornerTap(Gesture::Corner::bottomRight), true);
+    const Binding spare = shortcut(Gesture::hold(4), false);
+    PackCardState state{packOf({"com.a"}), true, std::nullopt, std::vector<Binding>{longTitle, wideChip, spare}, false};
+    auto c = card(state, PackCardActions{});
+    c->disclosure()->click();
+    QCoreApplication::processEvents();
+    const auto rows = c->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    int widest = 0;
+    for (ShortcutRow* r : rows) widest = std::max(widest, r->chip()->naturalWidth());
+    ASSERT_GT(widest, GestureChip::minimumWidth) << "a gesture whose chip outgrows the others";
+    std::set<int> titleLefts;
+    for (ShortcutRow* r : rows) {
+        EXPECT_EQ(r->chip()->width(), widest);
+        titleLefts.insert(r->findChild<QWidget*>("shortcutRow.title")->x());
+    }
+    EXPECT_EQ(titleLefts.size(), 1u) << "every title starts at the same place";
+    EXPECT_EQ(rows[0]->titleToolTip(), QString::fromStdString(*longTitle.title));
+    EXPECT_TRUE(rows[1]->titleToolTip().isEmpty()) << "a title shown whole needs no tooltip";
 }
 
 TEST_F(PackViewsWidgetTest, packCard_addsAMenuCommandOnAFreeGesture) {

@@ -25,6 +25,7 @@
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ScrollHint.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Motion/Animation.h"
 #include "Velorin/Editor/AppScopePicker.h"
@@ -237,6 +238,7 @@ TEST_F(PacksTabTest, duplicateToEditOfAPackThatIsOn_takesItsPlaceSoTheEditsRun) 
     ASSERT_NE(t.editor(), nullptr);
     ASSERT_TRUE(t.editor()->replacingNote()->isVisibleTo(t.editor()));
     EXPECT_TRUE(t.editor()->replacingNote()->text().contains("\u201CSafari\u201D off"));
+    EXPECT_EQ(t.editor()->summaryField()->cursorPosition(), 0) << "a long summary opens at its start";
 
     // The user changes what the copy's first shortcut does, and saves.
     const Binding first = t.editor()->editor().draft().bindings.at(0);
@@ -272,6 +274,42 @@ TEST_F(PacksTabTest, duplicateToEditOfAPackThatIsOn_takesItsPlaceSoTheEditsRun) 
     ASSERT_EQ(config().customPacks.size(), 2u);
     EXPECT_EQ(config().enabledPacks.back(), config().customPacks[1].id);
     EXPECT_FALSE(config().isPackEnabled("safari"));
+}
+
+TEST_F(PacksTabTest, inTheSmallestWindow_everySheetFitsAndTheEditorShowsThatMoreLiesBelow) {
+    AppConfig c = withMac();
+    c.customPacks = {customPack("Tools", {"com.apple.Safari"})};
+    auto& t = makeTab(c);
+    root->resize(720, 520);
+    tab->resize(720, 520);
+    settle();
+    const QRect window = root->rect();
+
+    t.openEditor(c.customPacks[0]);
+    PackEditor* editor = t.editor();
+    ASSERT_NE(editor, nullptr);
+    settle();
+    EXPECT_TRUE(window.contains(QRect(editor->mapTo(root, QPoint(0, 0)), editor->size())));
+    QScrollBar* bar = editor->body()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the body holds more than it shows";
+    EXPECT_TRUE(editor->scrollHint()->isVisible());
+    EXPECT_TRUE(editor->scrollHint()->showsMore());
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(editor->scrollHint()->showsMore()) << "at the end nothing more lies below";
+    EXPECT_TRUE(editor->scrollHint()->isVisible()) << "its thumb still tells where the body stands";
+    editor->cancelButton()->click();
+    settle();
+
+    // A sheet made larger than the window gives way: the card's menu commands.
+    PackCard* card = t.card(c.customPacks[0].id);
+    ASSERT_NE(card, nullptr);
+    card->addFromMenus();
+    settle();
+    QWidget* picker = root->findChild<QWidget*>("packCard.menuPicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(window.contains(QRect(picker->mapTo(root, QPoint(0, 0)), picker->size())))
+        << picker->geometry().width() << "x" << picker->geometry().height();
+    card->closeMenuPicker();
 }
 
 TEST_F(PacksTabTest, newPack_isSavedOnlyWithANameAndSwitchedOn) {

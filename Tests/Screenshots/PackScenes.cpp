@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,6 +40,8 @@ namespace velorin::screenshots {
 namespace {
 
 constexpr QSize tabSize(820, 580);
+// The settings window at its smallest.
+constexpr QSize smallestSize(720, 520);
 
 // Stand-ins for the icons of the apps the scenes treat as installed.
 QImage appIcon(const QColor& color) {
@@ -93,7 +96,7 @@ std::vector<QImage> sceneArt(const std::string& packId) {
 // and a model in a fresh configuration folder; the tab goes before the model.
 class PacksScene final : public QWidget {
 public:
-    PacksScene(SceneContext& context, const AppConfig& config) {
+    PacksScene(SceneContext& context, const AppConfig& config, QSize size = tabSize) {
         folder_ = std::filesystem::temp_directory_path() / ("velorin-packs-" + Uuid::generate().lowercased());
         std::filesystem::create_directories(folder_ / "Velorin");
         ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -133,7 +136,7 @@ public:
         tab_ = new PacksTab(*model_, this, std::move(tabParts));
         layout->addWidget(tab_);
         host_ = new SheetHost(this);
-        setFixedSize(tabSize);
+        setFixedSize(size);
     }
     ~PacksScene() override {
         delete host_;
@@ -179,8 +182,9 @@ AppConfig sceneConfig() {
     return config;
 }
 
-std::unique_ptr<PacksScene> scene(SceneContext& context, const AppConfig& config = sceneConfig()) {
-    return std::make_unique<PacksScene>(context, config);
+std::unique_ptr<PacksScene> scene(SceneContext& context, const AppConfig& config = sceneConfig(),
+                                  QSize size = tabSize) {
+    return std::make_unique<PacksScene>(context, config, size);
 }
 
 const SceneRegistrar all(
@@ -281,6 +285,57 @@ const SceneRegistrar editor(
     [](SceneContext& c) {
         auto s = scene(c);
         s->tab().openEditor(videoPack());
+        return s;
+    },
+    tabSize);
+
+// In the smallest window the editor's body scrolls, and shows that it does.
+const SceneRegistrar editorSmallest(
+    "packs-editor-smallest",
+    [](SceneContext& c) {
+        auto s = scene(c, sceneConfig(), smallestSize);
+        s->tab().openEditor(videoPack());
+        return s;
+    },
+    smallestSize);
+
+// A built-in pack that is on, copied to be edited: the editor says the copy
+// takes the original's place.
+const SceneRegistrar editorDuplicate(
+    "packs-editor-duplicate",
+    [](SceneContext& c) {
+        auto s = scene(c);
+        PacksTab* tab = &s->tab();
+        c.afterShow([tab] {
+            if (PackCard* card = tab->card("safari")) {
+                std::unique_ptr<QMenu> menu(card->makeMenu(nullptr));
+                if (!menu->actions().isEmpty()) menu->actions()[0]->trigger();
+            }
+        });
+        return s;
+    },
+    tabSize);
+
+// The menu command sheet of a card, in the smallest window.
+const SceneRegistrar cardMenuCommands(
+    "packs-card-menu-commands-smallest",
+    [](SceneContext& c) {
+        auto s = scene(c, customizedSafari(), smallestSize);
+        PacksTab* tab = &s->tab();
+        c.afterShow([tab] {
+            if (PackCard* card = tab->card("safari")) card->addFromMenus();
+        });
+        return s;
+    },
+    smallestSize);
+
+// Deleting from a card's menu asks as the editor does.
+const SceneRegistrar cardDelete(
+    "packs-card-delete",
+    [](SceneContext& c) {
+        auto s = scene(c);
+        PacksTab* tab = &s->tab();
+        c.afterShow([tab] { tab->askToDelete("custom-video"); });
         return s;
     },
     tabSize);

@@ -25,6 +25,7 @@
 #include "Velorin/App/DisplayNames.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/ScrollHint.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/PackVisuals/PackStyle.h"
@@ -282,6 +283,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     name_ = field(QStringLiteral("Name, like Notion or Video editing"));
     name_->setObjectName(QStringLiteral("packEditor.name"));
     name_->setText(qt(editor_.draft().name));
+    name_->setCursorPosition(0);  // a long text opens at its start
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setName(text.toStdString());
         refresh();
@@ -290,6 +292,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     summary_ = field(QStringLiteral("What it's for, in one line"));
     summary_->setObjectName(QStringLiteral("packEditor.summary"));
     summary_->setText(qt(editor_.draft().summary));
+    summary_->setCursorPosition(0);
     connect(summary_, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setSummary(text.toStdString());
         refresh();
@@ -347,6 +350,7 @@ PackEditor::PackEditor(AppModel& model, Pack draft, bool isNew, std::function<vo
     body->setAutoFillBackground(false);  // setWidget turned it on
     column()->addWidget(scroll, 1);
     scroll_ = scroll;
+    scrollHint_ = new ScrollHint(scroll, Theme::milk);
     // In a window shorter than the sheet, the body scrolls and the title and
     // buttons stay; a control reached with the keyboard scrolls into view.
     connect(qApp, &QApplication::focusChanged, this, [scroll, body](QWidget*, QWidget* now) {

@@ -33,6 +33,7 @@ class AppScopePicker;
 class PackCard;
 class PresentedView;
 class PillButton;
+class ScrollHint;
 class ThemedText;
 
 // Opens the shortcut editor over `from` for one shortcut (`isNew`: not yet in
@@ -85,6 +86,7 @@ public:
     // Parts, for tests and the gallery.
     PackCard* preview() const { return preview_; }
     QScrollArea* body() const { return scroll_; }
+    ScrollHint* scrollHint() const { return scrollHint_; }
     QLineEdit* nameField() const { return name_; }
     QLineEdit* summaryField() const { return summary_; }
     AppScopePicker* appsPicker() const { return apps_; }
@@ -120,6 +122,7 @@ private:
     ThemedText* title_ = nullptr;
     ThemedText* replacing_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    ScrollHint* scrollHint_ = nullptr;
     PackCard* preview_ = nullptr;
     // The preview as it stood before the last change, fading out over it.
     QLabel* previewBefore_ = nullptr;

@@ -3,9 +3,13 @@
 #include <QEvent>
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
@@ -257,13 +261,63 @@ PackTabs::PackTabs(QWidget* parent) : QScrollArea(parent), strip_(new PackTabStr
     // setWidget turns the strip's background on: off again, the water shows through.
     strip_->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fade_ = new QGraphicsOpacityEffect(this);
+    fade_->setOpacity(1);
+    fade_->setEnabled(false);
+    viewport()->setGraphicsEffect(fade_);
 }
 
 bool PackTabs::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = QScrollArea::eventFilter(watched, event);
     // The strip sizes itself to its tabs; the area follows its height.
-    if (watched == strip_ && event->type() == QEvent::Resize) updateGeometry();
+    if (watched == strip_ && event->type() == QEvent::Resize) {
+        updateGeometry();
+        updateFade();
+    }
     return handled;
+}
+
+void PackTabs::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    updateFade();
+}
+
+void PackTabs::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    updateFade();
+}
+
+void PackTabs::wheelEvent(QWheelEvent* event) {
+    QScrollBar* bar = horizontalScrollBar();
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    // Sideways first, as a touchpad gives it; else the vertical wheel. A
+    // notch of the wheel (120) moves the strip half as many points.
+    const int delta =
+        !pixels.isNull() ? (pixels.x() != 0 ? pixels.x() : pixels.y()) : (angle.x() != 0 ? angle.x() : angle.y()) / 2;
+    const int target = std::clamp(bar->value() - delta, bar->minimum(), bar->maximum());
+    if (delta == 0 || target == bar->value()) {
+        event->ignore();  // nothing to move: the page scrolls
+        return;
+    }
+    bar->setValue(target);
+    event->accept();
+}
+
+void PackTabs::updateFade() {
+    const QScrollBar* bar = horizontalScrollBar();
+    fadesLeft_ = bar->value() > bar->minimum();
+    fadesRight_ = bar->value() < bar->maximum();
+    fade_->setEnabled(fadesLeft_ || fadesRight_);
+    if (!fade_->isEnabled()) return;
+    const double w = std::max(1, viewport()->width());
+    const double share = std::min(0.45, fadeWidth / w);
+    QLinearGradient mask(0, 0, w, 0);
+    mask.setColorAt(0, fadesLeft_ ? Qt::transparent : Qt::black);
+    mask.setColorAt(share, Qt::black);
+    mask.setColorAt(1 - share, Qt::black);
+    mask.setColorAt(1, fadesRight_ ? Qt::transparent : Qt::black);
+    fade_->setOpacityMask(QBrush(mask));
 }
 
 QSize PackTabs::sizeHint() const { return QSize(400, strip_->sizeHint().height()); }

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QScrollArea>
 
+class QGraphicsOpacityEffect;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,11 +89,26 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 
+    // How far each edge fades out (0: not at all), showing that tabs lie beyond it.
+    static constexpr double fadeWidth = 28;
+    bool fadesLeft() const { return fadesLeft_; }
+    bool fadesRight() const { return fadesRight_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    // A vertical wheel scrolls the strip sideways while it has room to move
+    // that way; otherwise the page takes it.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void updateFade();
+
     PackTabStrip* strip_;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+    bool fadesLeft_ = false;
+    bool fadesRight_ = false;
 };
 
 }  // namespace velorin

@@ -24,6 +24,7 @@ constexpr double wellShadeBlur = 1.5;
 constexpr double grainOn = 0.2;
 constexpr double grainOff = 0.1;
 constexpr double rainbowRimOpacity = 0.6;
+constexpr double darkRimOpacity = 2.2;  // of the dark rim's own 16 %
 constexpr double pearlRadius = 16;
 constexpr double knobShadowOpacity = 0.3;
 constexpr double knobShadowRadius = 2.5;
@@ -141,7 +142,9 @@ void LiquidSwitch::paintWell(QPainter& painter, const QRectF& frame, const Color
         painter.fillPath(capsule, Theme::cream.resolve(env));
         return;
     }
-    painter.fillPath(capsule, QColor::fromRgbF(0, 0, 0, float(wellOpacity)));
+    // A black well vanishes into a dark window: there it is a faint light one.
+    painter.fillPath(capsule,
+                     env.isDark() ? Theme::inkFaint.resolve(env) : QColor::fromRgbF(0, 0, 0, float(wellOpacity)));
     // An inset shade: a soft dark stroke along the inside of the edge.
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QImage mask(QSize(int(std::ceil(frame.width() * dpr)), int(std::ceil(frame.height() * dpr))),
@@ -186,7 +189,9 @@ void LiquidSwitch::paintEvent(QPaintEvent*) {
 
     painter.setBrush(Qt::NoBrush);
     if (isRainbow()) {
-        painter.setPen(QPen(Theme::rim.opacity(rainbowRimOpacity).resolve(env), 1));
+        painter.setPen(QPen(
+            (env.isDark() ? Theme::rim.opacity(darkRimOpacity) : Theme::rim.opacity(rainbowRimOpacity)).resolve(env),
+            1));
         painter.drawPath(continuousCapsule(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
     } else {
         painter.setPen(QPen(Theme::inkFaint.resolve(env), 0.5));

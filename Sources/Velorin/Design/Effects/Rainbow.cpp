@@ -101,6 +101,10 @@ void RainbowLiquid::paint(QPainter& painter, const QRectF& rect, const ColorEnvi
     painter.restore();
 }
 
+namespace {
+constexpr double darkGrainShare = 0.35;
+}
+
 void paintRainbowGlass(QPainter& painter, const QRectF& rect, bool dark, bool solid,
                        const ColorEnvironment& environment) {
     const QPainterPath capsule = continuousCapsule(rect);
@@ -112,7 +116,9 @@ void paintRainbowGlass(QPainter& painter, const QRectF& rect, bool dark, bool so
 
     painter.save();
     painter.setClipPath(capsule, Qt::IntersectClip);
-    paintPixelGrain(painter, rect, solid ? 0.06 : 0.12);
+    // Screened onto a dark glass the stripes stand out far more than on a
+    // light one: there they are kept faint.
+    paintPixelGrain(painter, rect, (solid ? 0.06 : 0.12) * (environment.isDark() ? darkGrainShare : 1.0));
     // A sheen from the top down to the middle.
     QLinearGradient sheen(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
     sheen.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.45f));

@@ -169,6 +169,9 @@ void SheetHost::layoutSheets() {
     const QRect area = rect().adjusted(margin, margin, -margin, -margin);
     for (const auto& entry : sheets_) {
         if (!entry.sheet) continue;
+        // A sheet never runs off the window: one made larger than the room
+        // there is gives way (its content scrolls or shrinks).
+        entry.sheet->setMinimumSize(entry.sheet->minimumSize().boundedTo(area.size()));
         const QSize hint = entry.sheet->sizeHint().expandedTo(entry.sheet->minimumSizeHint());
         if (entry.anchor) {
             const QRect anchor(mapFrom(window(), entry.anchor->mapTo(window(), QPoint(0, 0))), entry.anchor->size());

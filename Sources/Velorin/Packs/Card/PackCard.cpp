@@ -404,6 +404,10 @@ void PackCard::refreshList() {
         row->show();
         order_.push_back(row);
     }
+    // Every chip as wide as the widest, so the titles line up.
+    int chipColumn = 0;
+    for (const ShortcutRow* row : order_) chipColumn = std::max(chipColumn, row->chip()->naturalWidth());
+    for (ShortcutRow* row : order_) row->chip()->setColumnWidth(chipColumn);
     // Rows come in one after another, in the order they are listed.
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (std::find(entering.begin(), entering.end(), order_[i]) == entering.end()) continue;

@@ -62,18 +62,23 @@ void GestureChip::setGesture(std::optional<Gesture> gesture, const Pack& pack) {
 
 QString GestureChip::label() const { return gesture_ ? qt(displayName(*gesture_)) : QStringLiteral("Add gesture"); }
 
+void GestureChip::setColumnWidth(int width) {
+    if (width == columnWidth_) return;
+    columnWidth_ = width;
+    updateGeometry();
+}
+
 QSize GestureChip::sizeHint() const {
     const QFontMetricsF m(chipFont());
-    double w = 0;
-    double h = 0;
-    if (gesture_) {
-        w = chipDisc + chipGap + m.horizontalAdvance(label()) + chipTrailing;
-        h = std::max(chipDisc, m.height());
-    } else {
-        w = 2 * addHorizontal + 9 + chipGap + m.horizontalAdvance(label());
-        h = 2 * addVertical + m.height();
-    }
-    return QSize(std::max(minimumWidth, int(std::ceil(w))), int(std::ceil(h)));
+    const double h = gesture_ ? std::max(chipDisc, m.height()) : 2 * addVertical + m.height();
+    return QSize(std::max(naturalWidth(), columnWidth_), int(std::ceil(h)));
+}
+
+int GestureChip::naturalWidth() const {
+    const QFontMetricsF m(chipFont());
+    const double w = gesture_ ? chipDisc + chipGap + m.horizontalAdvance(label()) + chipTrailing
+                              : 2 * addHorizontal + 9 + chipGap + m.horizontalAdvance(label());
+    return std::max(minimumWidth, int(std::ceil(w)));
 }
 
 void GestureChip::paintEvent(QPaintEvent*) {
@@ -162,6 +167,7 @@ public:
         if (text == text_ && on == on_) return;
         text_ = text;
         on_ = on;
+        setToolTip(isCut() ? text_ : QString());
         updateGeometry();
         update();
     }
@@ -173,8 +179,13 @@ public:
         return QSize(int(std::ceil(m.horizontalAdvance(text_))), int(std::ceil(m.height())));
     }
     QSize minimumSizeHint() const override { return QSize(20, sizeHint().height()); }
+    bool isCut() const { return QFontMetricsF(font()).horizontalAdvance(text_) > width(); }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        setToolTip(isCut() ? text_ : QString());
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -251,6 +262,8 @@ void ShortcutRow::set(Binding binding, Pack pack, bool clashes, bool editable) {
 }
 
 QString ShortcutRow::title() const { return title_->text(); }
+
+QString ShortcutRow::titleToolTip() const { return title_->toolTip(); }
 
 void ShortcutRow::refresh() {
     chip_->setGesture(binding_.enabled ? std::optional<Gesture>(binding_.gesture) : std::nullopt, pack_);

@@ -43,11 +43,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The chip's width on its own: its content, at least `minimumWidth`.
+    int naturalWidth() const;
+    // The width of the widest chip of the card, so that a long gesture's chip
+    // moves every title of the card along with its own.
+    void setColumnWidth(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int columnWidth_ = 0;
     std::optional<Gesture> gesture_;
     PackIdentity pack_;
     DisplayObserver display_;
@@ -99,6 +105,8 @@ public:
     bool clashes() const { return clashes_; }
     GestureChip* chip() const { return chip_; }
     QString title() const;
+    // The title's tool tip: the whole title while it is cut short, else none.
+    QString titleToolTip() const;
     bool isChoosing() const { return popover_ != nullptr; }
     ShortcutPopover* popover() const { return popover_; }
     // The gesture the popover starts from.
