@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Config/PackRows.h"
+#include "Support/Places.h"
 
 namespace velorin {
 namespace {
@@ -65,8 +66,10 @@ std::vector<Entry> entries() {
     std::vector<Entry> e;
     e.reserve(36);
     // general
-    e.push_back(entry("everyday-mac", "Everyday Mac", Category::general, "apple.logo", {},
-                      "Mission Control, Spotlight, screenshots, play/pause and lock screen, in every app.",
+    using places::Place;
+    e.push_back(entry("everyday-mac", places::name(Place::everydayPack), Category::general, "apple.logo", {},
+                      places::name(Place::overview) + ", " + places::name(Place::search) +
+                          ", screenshots, play/pause and lock screen, in every app.",
                       packrows::everydayMac, everydayMacSlots()));
     e.push_back(entry("terminal", "Terminal", Category::general, "terminal", App::terminals(),
                       "New tab, split, clear, interrupt and next tab in Ghostty, Terminal, iTerm2 and Warp.",

@@ -2,27 +2,29 @@
 
 #include "Config/PackRows.h"
 #include "Config/PackTables.h"
+#include "Support/Places.h"
 
 namespace velorin::packrows {
 namespace tables {
 
 using namespace notation;
 using Corner = Gesture::Corner;
+using places::Place;
 
 // everyday-mac: its own slot table, and no apps, so every row works everywhere.
 const Table& everydayMac() {
     static const Table table{
         .bindings =
             {
-                {hold(3), "Mission Control", key("⌃↑", KeyCombo::missionControl)},
-                {corner(Corner::topRight), "Spotlight", key("⌘Space", KeyCombo::spotlight)},
+                {hold(3), places::name(Place::overview), key("⌃↑", KeyCombo::missionControl)},
+                {corner(Corner::topRight), places::name(Place::search), key("⌘Space", KeyCombo::spotlight)},
                 {corner(Corner::topLeft), "Screenshot of an area", key("⇧⌘4", KeyCombo::screenshot)},
                 {tap(5, 1), "Play / pause", media(MediaKey::playPause)},
                 {hold(5), "Lock screen", key("⌃⌘Q", 12, ctrlCmd)},
             },
         .library =
             {
-                {"App Exposé", key("⌃↓", KeyCombo::appExpose)},
+                {places::name(Place::appWindows), key("⌃↓", KeyCombo::appExpose)},
                 {"Screenshot & recording panel", key("⇧⌘5", 23, shiftCmd)},
                 {"Emoji & symbols", key("⌃⌘Space", 49, ctrlCmd)},
                 {"Next input source", key("⌃⌥Space", 49, ctrl | opt)},

@@ -17,15 +17,25 @@ const std::vector<PlaceName>& table() {
         {Place::appearance, "the desktop's light and dark setting"},
         // the Terminal app
         {Place::terminal, "a terminal"},
+        // Mission Control
+        {Place::overview, "Overview"},
+        // App Exposé
+        {Place::appWindows, "App windows"},
+        // Spotlight
+        {Place::search, "Search"},
+        // Everyday Mac
+        {Place::everydayPack, "Everyday Desktop"},
     };
     return rows;
 }
 
-std::string name(Place place) {
+std::string_view spelled(Place place) {
     for (const auto& row : table()) {
-        if (row.place == place) return std::string(row.name);
+        if (row.place == place) return row.name;
     }
     return {};
 }
+
+std::string name(Place place) { return std::string(spelled(place)); }
 
 }  // namespace velorin::places

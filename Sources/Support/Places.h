@@ -1,8 +1,8 @@
 #pragma once
-// The places, tools and permissions the app's texts send the user to, named
-// as a Linux desktop has them. The texts keep their wording and take the
-// place's name from here, so every instruction the user reads works on Linux
-// and the whole list can be read at once.
+// The places, tools and permissions the app's texts send the user to, and the
+// desktop's own tools that packs and presets name, as a Linux desktop has them. The texts keep their wording and take
+// the place's name from here, so every instruction the user reads works on Linux and the whole list can be read at
+// once.
 
 #include <string>
 #include <string_view>
@@ -17,6 +17,10 @@ enum class Place {
     inputAccessSteps,  // the button that shows how to give that permission
     appearance,        // where the light and dark preference lives
     terminal,          // where the user runs a command
+    overview,          // the desktop's view of every window and workspace
+    appWindows,        // the front app's windows side by side
+    search,            // the desktop's search for apps and files
+    everydayPack,      // the built-in pack of the desktop's everyday shortcuts
 };
 
 struct PlaceName {
@@ -29,5 +33,6 @@ const std::vector<PlaceName>& table();
 
 // The name of one place, as it reads inside a sentence.
 std::string name(Place place);
+std::string_view spelled(Place place);
 
 }  // namespace velorin::places

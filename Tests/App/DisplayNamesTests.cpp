@@ -108,7 +108,7 @@ TEST_F(ActionNames, windowMediaAndSystem_useTheirTables) {
     const SystemRow system[] = {
         {SystemCommand::lockScreen, "Lock screen", "lock.fill"},
         {SystemCommand::showDesktop, "Show desktop", "menubar.dock.rectangle"},
-        {SystemCommand::missionControl, "Mission Control", "rectangle.3.group"},
+        {SystemCommand::missionControl, "Overview", "rectangle.3.group"},
         {SystemCommand::appWindows, "App windows", "macwindow.on.rectangle"},
         {SystemCommand::spaceLeft, "Space to the left", "arrow.left.square.fill"},
         {SystemCommand::spaceRight, "Space to the right", "arrow.right.square.fill"},

@@ -36,8 +36,8 @@ TEST(MenuRows, perEngineState) {
     MenuState fired = running;
     fired.lastFired = record(Gesture::tap(3, 2), Action::system(SystemCommand::missionControl), "My shortcut");
     MenuState failed = running;
-    failed.lastFired =
-        record(Gesture::hold(2), Action::window(WindowCommand::leftHalf), "Everyday Mac", "Couldn't move the window");
+    failed.lastFired = record(Gesture::hold(2), Action::window(WindowCommand::leftHalf), "Everyday Desktop",
+                              "Couldn't move the window");
     MenuState bare = running;
     bare.lastFired = record(Gesture::cornerTap(Gesture::Corner::topLeft), std::nullopt, std::nullopt);
     MenuState unread = running;
@@ -66,12 +66,12 @@ TEST(MenuRows, perEngineState) {
           settings, quit}},
         {"last fired with its source",
          fired,
-         {enabled, "Last: 3-finger double tap \u2192 Mission Control", "   from My shortcut", taps, "---", packs,
-          settings, quit}},
+         {enabled, "Last: 3-finger double tap \u2192 Overview", "   from My shortcut", taps, "---", packs, settings,
+          quit}},
         {"a failed action shows only that it failed",
          failed,
-         {enabled, "Last: 2-finger hold \u2192 Window \u2192 left half (failed)", "   from Everyday Mac", taps, "---",
-          packs, settings, quit}},
+         {enabled, "Last: 2-finger hold \u2192 Window \u2192 left half (failed)", "   from Everyday Desktop", taps,
+          "---", packs, settings, quit}},
         {"no action and no source",
          bare,
          {enabled, "Last: Corner tap: top left \u2192 \u2013", taps, "---", packs, settings, quit}},
@@ -79,8 +79,8 @@ TEST(MenuRows, perEngineState) {
          everything,
          {enabled, grant, "Trackpad unavailable: No multitouch devices found",
           "\u26A0\uFE0F Couldn't read settings: x. The file was kept as \"/c.json\"",
-          "Last: 3-finger double tap \u2192 Mission Control", "   from My shortcut", taps, "---", packs, settings,
-          updates, quit}},
+          "Last: 3-finger double tap \u2192 Overview", "   from My shortcut", taps, "---", packs, settings, updates,
+          quit}},
     };
     for (const auto& c : cases) EXPECT_EQ(titles(MenuContent::rows(c.state)), c.titles) << c.name;
 }

@@ -55,7 +55,7 @@ TEST_F(TapOverlayTest, badge_showsTheRecordsNamesAndSymbol) {
     };
     const Case cases[] = {
         {"tap", fired(Gesture::tap(3, 2), Action::system(SystemCommand::missionControl)), "3-finger double tap",
-         "hand.tap", "Mission Control", false},
+         "hand.tap", "Overview", false},
         {"failed hold", fired(Gesture::hold(2), Action::window(WindowCommand::leftHalf), "No window"), "2-finger hold",
          "hand.raised", "Window \u2192 left half", true},
         {"corner without action", fired(Gesture::cornerTap(Gesture::Corner::bottomRight), std::nullopt),

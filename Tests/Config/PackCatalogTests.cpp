@@ -87,11 +87,11 @@ TEST(PackCatalogTable, eachPackHasItsNameCategorySymbolAppsAndSummary) {
     };
     const Case cases[] = {
         {"everyday-mac",
-         "Everyday Mac",
+         "Everyday Desktop",
          Category::general,
          "apple.logo",
          {},
-         "Mission Control, Spotlight, screenshots, play/pause and lock screen, in every app."},
+         "Overview, Search, screenshots, play/pause and lock screen, in every app."},
         {"terminal",
          "Terminal",
          Category::general,

@@ -149,7 +149,7 @@ TEST(PackStyleSwitchFill, decidesByIdBeforeTheColour) {
         EXPECT_EQ(resolvedStops(fill, light), c.light) << c.name;
         EXPECT_EQ(resolvedStops(fill, dark), c.dark) << c.name;
     }
-    // Everyday Mac: six hard bands of the stripes.
+    // Everyday Desktop: six hard bands of the stripes.
     const ShapeFill stripes = PackStyle::switchFill(pack("everyday-mac"));
     const auto& bands = std::get<LinearFill>(stripes);
     ASSERT_EQ(bands.stops.size(), 12u);

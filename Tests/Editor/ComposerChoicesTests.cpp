@@ -274,11 +274,11 @@ TEST_F(KeysPanelTest, showsTheCombinationAsCaps_andThePresetThatIsIt) {
     open(Action::keystroke(KeyCombo::missionControl));
     EXPECT_EQ(caps()->parts(), (std::vector<std::string>{"Ctrl", "\u2191"}));
     EXPECT_FALSE(caps()->isSmall());
-    EXPECT_EQ(titles(), (std::vector<QString>{"Mission Control", "App windows", "Spotlight", "Screenshot"}));
-    EXPECT_EQ(onTiles(), std::vector<QString>{"Mission Control"});
-    tile("Spotlight")->click();
+    EXPECT_EQ(titles(), (std::vector<QString>{"Overview", "App windows", "Search", "Screenshot"}));
+    EXPECT_EQ(onTiles(), std::vector<QString>{"Overview"});
+    tile("Search")->click();
     EXPECT_EQ(stored, Action::keystroke(KeyCombo(49, M::command)));
-    EXPECT_EQ(onTiles(), std::vector<QString>{"Spotlight"});
+    EXPECT_EQ(onTiles(), std::vector<QString>{"Search"});
     EXPECT_EQ(chosen, 1);
     // Any other combination leaves every preset off.
     composer->setAction(Action::keystroke(KeyCombo(8, M::command)));

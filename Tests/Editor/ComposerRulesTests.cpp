@@ -35,9 +35,9 @@ TEST(ComposerRules, presetsAreNamedAndSymbolised_elseTheDescriptionAndAKeyboard)
         std::string symbol;
     };
     const std::vector<Case> cases{
-        {KeyCombo(126, M::control), "Mission Control", "rectangle.3.group"},
+        {KeyCombo(126, M::control), "Overview", "rectangle.3.group"},
         {KeyCombo(125, M::control), "App windows", "macwindow.on.rectangle"},
-        {KeyCombo(49, M::command), "Spotlight", "magnifyingglass"},
+        {KeyCombo(49, M::command), "Search", "magnifyingglass"},
         {KeyCombo(21, {M::command, M::shift}), "Screenshot", "camera.viewfinder"},
         {KeyCombo(21, M::command), "Ctrl+4", "keyboard"},
         {KeyCombo(126, {M::control, M::shift}), "Ctrl+Shift+\u2191", "keyboard"},

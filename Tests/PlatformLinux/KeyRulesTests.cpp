@@ -138,9 +138,9 @@ TEST(KeyRules, systemCombinationsPressTheDesktopsOwnShortcut) {
         const char* other;
     };
     const Case cases[] = {
-        {"Mission Control", 126, ctrl, "Super", "Super+W", "Ctrl+Up"},
-        {"App Exposé", 125, ctrl, "Super+`", "Ctrl+F7", "Ctrl+Down"},
-        {"Spotlight", 49, cmd, "Super", "Alt+Space", "Ctrl+Space"},
+        {"Overview", 126, ctrl, "Super", "Super+W", "Ctrl+Up"},
+        {"App windows", 125, ctrl, "Super+`", "Ctrl+F7", "Ctrl+Down"},
+        {"Search", 49, cmd, "Super", "Alt+Space", "Ctrl+Space"},
         {"screenshot of the screen", 20, cmd | shift, "Shift+Print", "Shift+Print", "Ctrl+Shift+3"},
         {"screenshot of an area", 21, cmd | shift, "Print", "Super+Shift+Print", "Ctrl+Shift+4"},
         {"screenshot panel", 23, cmd | shift, "Print", "Print", "Ctrl+Shift+5"},
@@ -232,9 +232,9 @@ TEST(KeyRules, everyCatalogRowWithControlPressesWhatItMeansOnLinux) {
     };
     // Keyed by pack id (or "*" for any app pack), title and the macOS keys.
     const std::map<std::tuple<std::string, std::string, std::string>, Expected> expected{
-        {{"everyday-mac", "Mission Control", "⌃↑"}, {"Super", "Super+W", "Ctrl+Up"}},
+        {{"everyday-mac", "Overview", "⌃↑"}, {"Super", "Super+W", "Ctrl+Up"}},
         {{"everyday-mac", "Lock screen", "⌃⌘Q"}, {"Super+L", "Super+L", "Ctrl+Super+Q"}},
-        {{"everyday-mac", "App Exposé", "⌃↓"}, {"Super+`", "Ctrl+F7", "Ctrl+Down"}},
+        {{"everyday-mac", "App windows", "⌃↓"}, {"Super+`", "Ctrl+F7", "Ctrl+Down"}},
         {{"everyday-mac", "Emoji & symbols", "⌃⌘Space"}, {"Super+.", "Super+.", "Ctrl+Super+Space"}},
         {{"everyday-mac", "Next input source", "⌃⌥Space"}, {"Super+Space", "Super+Alt+K", "Ctrl+Alt+Space"}},
         {{"terminal", "Interrupt", "⌃C"}, {"Ctrl+C", "Ctrl+C", "Ctrl+C"}},

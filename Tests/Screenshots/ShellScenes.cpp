@@ -45,7 +45,7 @@ private:
 const SceneRegistrar badge(
     "shell-tap-badge",
     [](SceneContext&) -> std::unique_ptr<QWidget> {
-        return std::make_unique<BadgeScene>("3-finger double tap", "Mission Control", false);
+        return std::make_unique<BadgeScene>("3-finger double tap", "Overview", false);
     },
     QSize(560, 120));
 

@@ -7,6 +7,7 @@
 #include "Actions/OpenTarget.h"
 #include "Platform/FileManager.h"
 #include "Platform/Platform.h"
+#include "Support/Places.h"
 #include "Velorin/App/AppInfo.h"
 
 namespace velorin {
@@ -131,9 +132,9 @@ std::string_view displayName(SystemCommand command) {
         case SystemCommand::showDesktop:
             return "Show desktop";
         case SystemCommand::missionControl:
-            return "Mission Control";
+            return places::spelled(places::Place::overview);
         case SystemCommand::appWindows:
-            return "App windows";
+            return places::spelled(places::Place::appWindows);
         case SystemCommand::spaceLeft:
             return "Space to the left";
         case SystemCommand::spaceRight:

@@ -7,6 +7,7 @@
 
 #include "Actions/KeyNames.h"
 #include "Actions/OpenTarget.h"
+#include "Support/Places.h"
 #include "Velorin/App/DisplayNames.h"
 
 namespace velorin {
@@ -14,10 +15,11 @@ namespace {
 
 constexpr double diagramMargin = 4;  // points between the diagram's screen and its inner rectangle
 
-constexpr std::array<std::pair<KeyCombo, std::pair<std::string_view, std::string_view>>, 4> presetTable{{
-    {KeyCombo::missionControl, {"Mission Control", "rectangle.3.group"}},
-    {KeyCombo::appExpose, {"App windows", "macwindow.on.rectangle"}},
-    {KeyCombo::spotlight, {"Spotlight", "magnifyingglass"}},
+using places::Place;
+const std::array<std::pair<KeyCombo, std::pair<std::string_view, std::string_view>>, 4> presetTable{{
+    {KeyCombo::missionControl, {places::spelled(Place::overview), "rectangle.3.group"}},
+    {KeyCombo::appExpose, {places::spelled(Place::appWindows), "macwindow.on.rectangle"}},
+    {KeyCombo::spotlight, {places::spelled(Place::search), "magnifyingglass"}},
     {KeyCombo::screenshot, {"Screenshot", "camera.viewfinder"}},
 }};
 
