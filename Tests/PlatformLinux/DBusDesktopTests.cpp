@@ -227,7 +227,9 @@ TEST_F(KWinTest, aPlacementTheScriptCannotCarryOutIsToldToItsOwnCommandOnce) {
          {}},
     };
     for (const auto& c : cases) {
-        fromScript("Windows", {report});
+        // Heard before the case begins: the adapter may know this frame
+        // already, and a late report would land amid the case.
+        answered({fromScript("Windows", {report})});
         ASSERT_TRUE(until([&] {
             return platform_->frontIdentifier() == "org.kde.dolphin" &&
                    windows_->windows()[0].frame == (Rect{{10, 20}, {800, 600}});
