@@ -6,6 +6,7 @@
 #include "Scene.h"
 
 #include "Platform/Sim/SimMenus.h"
+#include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Editor/AppChooser.h"
 #include "Velorin/Editor/AppScopePicker.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
@@ -187,6 +188,22 @@ const SceneRegistrar menuAnyApp(
         return menuScene(context, {});
     },
     menuSize);
+
+// In the default window, lower than the picker: it is bounded as every
+// sheet is, its list scrolling.
+const SceneRegistrar menuLowWindow(
+    "picker-menu-low-window",
+    [](SceneContext& context) {
+        menuDesk(context.sim, true);
+        runApp(context.sim, 41, "com.example.writer", "Writer");
+        auto window = std::make_unique<QWidget>();
+        auto picker = std::make_unique<MenuCommandPicker>(
+            std::vector<std::string>{"com.example.writer"}, [](const MenuCommand&) {}, [] {});
+        SheetHost::over(window.get()).present(std::move(picker));
+        context.afterShow([&sim = context.sim] { sim.runUntilIdle(); });
+        return window;
+    },
+    QSize(820, 580));
 
 const SceneRegistrar menuNoPermission(
     "picker-menu-no-permission",
