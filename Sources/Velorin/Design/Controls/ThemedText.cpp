@@ -123,8 +123,27 @@ void ThemedText::paintEvent(QPaintEvent*) {
         const double size = metrics.height() * 0.95;
         const QRectF inside(contentsRect());
         const double top = wraps_ ? inside.top() : inside.center().y() - size / 2;
-        Symbols::draw(painter, QRectF(inside.left(), top, size, size), *symbol_,
-                      (symbolColor_ ? *symbolColor_ : color_).resolve(environment), size * 0.9);
+        const QRectF box(inside.left(), top, size, size);
+        const QColor symbolColor = (symbolColor_ ? *symbolColor_ : color_).resolve(environment);
+        if (readable_) {
+            // The symbol sits on the water as the text does: with the same halos.
+            const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            const int margin = haloMargin();
+            QImage canvas(QSize(int(std::ceil((size + 2 * margin) * dpr)), int(std::ceil((size + 2 * margin) * dpr))),
+                          QImage::Format_ARGB32_Premultiplied);
+            canvas.setDevicePixelRatio(dpr);
+            canvas.fill(Qt::transparent);
+            {
+                QPainter p(&canvas);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                Symbols::draw(p, QRectF(margin, margin, size, size), *symbol_, symbolColor, size * 0.9);
+            }
+            painter.drawImage(box.topLeft() - QPointF(margin, margin),
+                              withHalos(canvas, Theme::milk.resolve(environment)));
+        } else {
+            Symbols::draw(painter, box, *symbol_, symbolColor, size * 0.9);
+        }
     }
     const QRectF area = textRect();
     const int across = centred_ ? int(Qt::AlignHCenter) : int(Qt::AlignLeft);

@@ -34,6 +34,7 @@ public:
     // A symbol before the text, at the text's size, in `symbolColor` (the text's by default).
     void setSymbol(std::optional<std::string> symbol, std::optional<ThemeColor> symbolColor = std::nullopt);
     void setReadableOnWater(bool on);
+    bool readableOnWater() const { return readable_; }
 
     bool hasHeightForWidth() const override { return wraps_; }
     int heightForWidth(int width) const override;

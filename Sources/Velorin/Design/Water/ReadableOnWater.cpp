@@ -32,8 +32,16 @@ QString textKey(const QString& text, const QFont& font, const QSizeF& size, int 
                       .arg(color.rgba(), 0, 16)
                       .arg(halo.rgba(), 0, 16)
                       .arg(dpr);
-    for (const Halo& h : halos) key += QStringLiteral("\x1f%1/%2").arg(h.radius).arg(h.opacity);
+    for (const Halo& h : halos) key += QStringLiteral("\x1f%1/%2/%3").arg(h.radius).arg(h.opacity).arg(h.spread);
     return key;
+}
+
+// Multiplies an Alpha8 coverage by `gain`, clamped to full coverage.
+void spreadCoverage(QImage& coverage, double gain) {
+    for (int y = 0; y < coverage.height(); ++y) {
+        uchar* line = coverage.scanLine(y);
+        for (int x = 0; x < coverage.width(); ++x) line[x] = uchar(std::min(255.0, std::round(line[x] * gain)));
+    }
 }
 
 }  // namespace
@@ -51,7 +59,9 @@ QImage withHalos(const QImage& image, const QColor& haloColor, Halos halos) {
     for (const Halo& halo : halos) {
         QColor c = haloColor;
         c.setAlphaF(float(c.alphaF() * halo.opacity));
-        QImage next = tinted(blurredAlpha(layered, blurSigma(halo.radius) * dpr), c);
+        QImage coverage = blurredAlpha(layered, blurSigma(halo.radius) * dpr);
+        if (halo.spread != 1) spreadCoverage(coverage, halo.spread);
+        QImage next = tinted(coverage, c);
         next.setDevicePixelRatio(1);
         QImage top = layered;
         top.setDevicePixelRatio(1);

@@ -1,8 +1,9 @@
 #pragma once
 // Text drawn straight on the water stays legible through three soft halos of
 // the window-floor colour (`Theme.milk`) without offset, applied in order:
-// radius 1.5, radius 4, and radius 9 at 0.8 opacity. Each halo is cast by
-// everything below it, the earlier halos included.
+// radius 1.5 (spread, solid close to the letters), radius 4, and radius 9 at
+// 0.8 opacity. Each halo is cast by everything below it, the earlier halos
+// included.
 //
 // `HaloText` draws a text with its halos (these, or others such as a soft
 // shadow without offset), rendering each text once per size, colours and
@@ -25,9 +26,15 @@ namespace velorin {
 struct Halo {
     double radius = 0;  // points
     double opacity = 1;
+    // The blurred coverage is multiplied by this (at most 1 after): above 1 the
+    // halo stays solid close to the letters instead of thinning with them.
+    double spread = 1;
 };
 
-inline constexpr std::array<Halo, 3> readableOnWaterHalos{{{1.5, 1}, {4, 1}, {9, 0.8}}};
+// The first halo is spread so that right around thin letters the floor colour
+// is solid: over the busy subpixel floor, soft halos alone leave small text
+// short of a 4.5:1 contrast.
+inline constexpr std::array<Halo, 3> readableOnWaterHalos{{{1.5, 1, 3}, {4, 1, 2}, {9, 0.8}}};
 // Halos applied in order, each cast by everything below it.
 using Halos = std::span<const Halo>;
 

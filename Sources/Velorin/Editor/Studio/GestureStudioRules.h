@@ -36,9 +36,10 @@ struct GestureStudioRules {
     static constexpr const char* retryHelp = "Do the gesture again";
 
     // The listening call is white with a soft dark shadow; on the light pad
-    // that alone leaves it faint, so a tight dark edge lies beneath it too.
+    // that alone leaves it faint, so a tight dark edge, spread to stay solid
+    // around thin letters, lies beneath it too (4.5:1 over the water).
     static constexpr std::array<Halo, 1> listeningShadowDark{{{6, 0.5}}};
-    static constexpr std::array<Halo, 3> listeningShadowLight{{{1, 0.85}, {3, 0.55}, {6, 0.5}}};
+    static constexpr std::array<Halo, 3> listeningShadowLight{{{1, 0.9, 3}, {3, 0.7, 3}, {6, 0.5}}};
     static Halos listeningShadow(bool dark) { return dark ? Halos(listeningShadowDark) : Halos(listeningShadowLight); }
 
     // Delays of the studio's one-shot steps, in seconds.

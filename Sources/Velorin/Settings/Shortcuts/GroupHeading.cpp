@@ -54,6 +54,7 @@ GroupHeading::GroupHeading(std::vector<std::string> apps, QWidget* parent) : QWi
     const QString heading = QString::fromStdString(MyShortcutsRules::headingText(apps_, &AppInfo::name));
     text_ = new ThemedText(heading, font, Theme::inkMuted, this);
     text_->setObjectName("group.text");
+    text_->setReadableOnWater(true);
     if (apps_.empty()) {
         text_->setSymbol("globe");
     } else {
@@ -67,8 +68,10 @@ GroupHeading::GroupHeading(std::vector<std::string> apps, QWidget* parent) : QWi
         row->addWidget(badges, 0, Qt::AlignVCenter);
     }
     row->addWidget(text_);
-    count_label_ = new ThemedText(QString(), font, Theme::inkMuted.opacity(0.7), this);
+    // The muted ink at its own strength: fainter, the number would fall short of 4.5:1 over the water.
+    count_label_ = new ThemedText(QString(), font, Theme::inkMuted, this);
     count_label_->setObjectName("group.count");
+    count_label_->setReadableOnWater(true);
     row->addWidget(count_label_);
     row->addStretch(1);
 }
