@@ -60,9 +60,10 @@ TEST_F(FocusRingTest, theFirstTabFocusedAsTheWindowOpensShowsNoRingUntilTheKeybo
     EXPECT_FALSE(showsRing(*first, *elsewhere)) << "no ring for focus nobody moved";
 
     first->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(first, Qt::Key_Tab);
+    // The bar is one Tab stop; the arrow keys move among its tabs.
+    QTest::keyClick(first, Qt::Key_Right);
     ASSERT_TRUE(second->hasFocus());
-    EXPECT_TRUE(showsRing(*second, *elsewhere)) << "Tab moved the focus: the ring shows";
+    EXPECT_TRUE(showsRing(*second, *elsewhere)) << "the keyboard moved the focus: the ring shows";
 }
 
 TEST_F(FocusRingTest, eachControlDrawsItsRingOnlyForFocusTheKeyboardMoved) {

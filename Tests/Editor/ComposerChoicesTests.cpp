@@ -453,13 +453,13 @@ TEST_F(AppPanelTest, theAppChooser_listsNamesRunningFirstAndMarked_searches_andN
     for (int i = 0; i < chooser.list()->count(); ++i) {
         EXPECT_FALSE(chooser.list()->item(i)->icon().isNull()) << rows[i].toStdString();
     }
+    EXPECT_FALSE(chooser.acceptButton()->isEnabled()) << "nothing chosen yet";
     chooser.searchField()->setText("saf");
     EXPECT_EQ(chooser.rows(), QStringList{"Safari"});
 
     std::vector<std::string> chosen;
     QObject::connect(&chooser, &AppChooser::chosen, [&](const std::vector<std::string>& ids) { chosen = ids; });
-    EXPECT_FALSE(chooser.acceptButton()->isEnabled());
-    chooser.list()->item(0)->setSelected(true);
+    EXPECT_TRUE(chooser.acceptButton()->isEnabled()) << "a search chooses its first match";
     chooser.acceptButton()->click();
     EXPECT_EQ(chosen, std::vector<std::string>{"com.apple.Safari"});
 }

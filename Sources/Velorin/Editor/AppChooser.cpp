@@ -79,6 +79,8 @@ void AppChooser::fill() {
         item->setFlags(Qt::NoItemFlags);
     }
     accept_->setEnabled(false);
+    // A search chooses its first match, so that typing a name and Return adds that app.
+    if (!ids.empty() && !search_->text().trimmed().isEmpty()) list_->setCurrentRow(0);
 }
 
 void AppChooser::finish() {

@@ -12,6 +12,7 @@
 #include "Velorin/App/AppInfo.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/SymbolButton.h"
+#include "Velorin/Design/Controls/TabOrder.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/QtText.h"
@@ -174,6 +175,8 @@ void AppScopePicker::showRows() {
         row.widget->deleteLater();  // its own button may be the one being clicked
     }
     rows_ = std::move(kept);
+    // Rows made now still come before "Add App…" for Tab, as they are drawn.
+    tabInLayoutOrder(this);
 }
 
 AppScopePicker::Row AppScopePicker::makeRow(const std::string& bundleID) {

@@ -41,7 +41,8 @@ BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::op
       listener_(model.engine()) {
     setObjectName("bindingEditor");
     setMaximumWidth(width);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus when shown, for its keys, but is no Tab stop itself.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(padding, padding, padding, padding);
@@ -49,6 +50,7 @@ BindingEditor::BindingEditor(AppModel& model, Binding draft, bool isNew, std::op
     // The sections scroll when the window is too short for them; header and footer stay.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("editor.scroll");
+    scroll->setFocusPolicy(Qt::ClickFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

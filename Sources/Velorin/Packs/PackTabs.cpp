@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "Velorin/Design/Controls/RovingFocus.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
@@ -125,6 +126,8 @@ PackTabStrip::PackTabStrip(QWidget* parent)
       liquid_(this, pillLevel),
       display_([this] { update(); }) {
     setObjectName("packTabs.strip");
+    // The strip is one Tab stop, the selected tab; the arrow keys move among the tabs.
+    roving_ = new RovingFocus(this);
     pillAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     pillAnchor_->lower();
     splash_ = std::make_unique<PixelSplash>(pillAnchor_);
@@ -165,11 +168,19 @@ void PackTabStrip::setTabs(const std::vector<PackTab>& tabs, const std::string& 
             }
         }
         buttons_ = std::move(next);
+        roving_->setMembers(std::vector<QWidget*>(buttons_.begin(), buttons_.end()));
+        // Tab comes to the strip where it stands, not after the cards made before it.
+        QWidget* previous = this;
+        for (auto* b : buttons_) {
+            QWidget::setTabOrder(previous, b);
+            previous = b;
+        }
     }
     for (std::size_t i = 0; i < tabs.size(); ++i) buttons_[i]->setTab(tabs[i]);
     const bool moved = selected != selected_ && !selected_.empty();
     selected_ = selected;
     for (auto* b : buttons_) b->setSelected(b->tab().id == selected_);
+    roving_->setCurrent(button(selected_));
     if (moved) {
         ++splashes_;
         splash_->update(splashes_, false, false);
@@ -250,6 +261,7 @@ void PackTabStrip::paintEvent(QPaintEvent*) {
 // ---- PackTabs
 
 PackTabs::PackTabs(QWidget* parent) : QScrollArea(parent), strip_(new PackTabStrip) {
+    setFocusPolicy(Qt::NoFocus);  // the tabs take the focus, not the strip's scroller
     setObjectName("packTabs");
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

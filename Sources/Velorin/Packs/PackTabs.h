@@ -22,6 +22,7 @@ class QGraphicsOpacityEffect;
 namespace velorin {
 
 class PixelSplash;
+class RovingFocus;
 
 class PackTabButton : public QAbstractButton {
     Q_OBJECT
@@ -72,6 +73,7 @@ private:
     void arrange(bool animated);
 
     std::vector<PackTabButton*> buttons_;
+    RovingFocus* roving_ = nullptr;
     std::string selected_;
     AnimatedValue<QRectF> pill_;
     QWidget* pillAnchor_ = nullptr;  // where the pill's splash flies from

@@ -16,7 +16,9 @@
 #include "Velorin/App/PermissionBanner.h"
 #include "Velorin/Design/Controls/LiquidToggle.h"
 #include "Velorin/Design/Controls/PillButton.h"
+#include "Velorin/Design/Controls/RovingFocus.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/TabOrder.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Effects/PresentedView.h"
 #include "Velorin/Design/Paint/Fonts.h"
@@ -46,6 +48,7 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
     outer->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("packsTab.scroll"));
+    scroll_->setFocusPolicy(Qt::ClickFocus);  // the page is no Tab stop; its controls are
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -91,6 +94,8 @@ PacksTab::PacksTab(AppModel& model, QWidget* parent, PacksTabParts parts)
 
     grid_ = new CardGrid(page);
     grid_->setObjectName(QStringLiteral("packsTab.grid"));
+    gridFocus_ = new RovingFocus(this);
+    gridFocus_->setColumns([this] { return CardGrid::columns(grid_->width()); });
     column->addWidget(grid_);
     newPack_ = new NewPackCard(grid_);
     connect(newPack_, &QAbstractButton::clicked, this, [this] { openEditor(Pack::newCustom({})); });
@@ -243,6 +248,13 @@ void PacksTab::refresh() {
         cells.push_back(card);
     }
     order_ = std::move(order);
+    // The grid is one Tab stop, with the arrow keys inside: a card by its switch.
+    std::vector<QWidget*> stops;
+    for (QWidget* cell : cells) {
+        auto* card = qobject_cast<PackCard*>(cell);
+        stops.push_back(card ? static_cast<QWidget*>(card->enabledSwitch()) : cell);
+    }
+    gridFocus_->setMembers(std::move(stops));
     // The first filling is not animated; every later change is.
     grid_->setCells(std::move(cells), built_);
 
@@ -261,6 +273,8 @@ void PacksTab::refresh() {
     setPresent(more_, *morePresence_, more,
                built_ && isVisible() ? std::optional(Animation::spring(Theme::snappy)) : std::nullopt);
     built_ = true;
+    // Parts made later (the strip's tabs, new cards) still come where they are drawn.
+    tabInLayoutOrder(this);
 }
 
 PackCard* PacksTab::card(const std::string& packId) const {

@@ -39,6 +39,7 @@ class PackTabStrip;
 class PermissionBanner;
 class PillButton;
 class PresentedView;
+class RovingFocus;
 class SearchField;
 class ThemedText;
 
@@ -114,6 +115,7 @@ private:
     LiquidToggle* showAll_ = nullptr;
     PackTabStrip* strip_ = nullptr;
     CardGrid* grid_ = nullptr;
+    RovingFocus* gridFocus_ = nullptr;
     NewPackCard* newPack_ = nullptr;
     ThemedText* nothingOn_ = nullptr;
     PillButton* more_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Velorin/Settings/SettingsView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QPainter>
@@ -456,6 +457,28 @@ void SettingsView::refreshWater() {
     if (fed_ == input) return;
     fed_ = input;
     water_.surface->update(input);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused)) {
+            const QPoint middle = focused->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, focused->mapToGlobal(middle), Qt::NoModifier);
+            QApplication::sendEvent(focused, &menu);
+        }
+        event->accept();
+        return;
+    }
+    const bool escape = event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier;
+    const bool closeKeys = event->key() == Qt::Key_W && modifiers == Qt::ControlModifier;
+    if ((escape || closeKeys) && !sheets_->isPresenting() && !(escape && studio_)) {
+        event->accept();
+        window()->close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace velorin

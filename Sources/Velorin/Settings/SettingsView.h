@@ -71,6 +71,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Keys no control took: Escape and Ctrl+W close the window while no sheet
+    // is open (Escape leaves an open studio to the studio); Shift+F10 opens
+    // the context menu of what has the focus, as the Menu key does through
+    // the desktop.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showSelectedTab();

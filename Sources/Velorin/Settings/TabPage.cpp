@@ -23,6 +23,7 @@ public:
 }  // namespace
 
 TabPage::TabPage(QWidget* parent) : QScrollArea(parent) {
+    setFocusPolicy(Qt::ClickFocus);  // the page is no Tab stop; its controls are
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "Velorin/Design/Controls/ControlGlass.h"
 #include "Velorin/Design/Controls/FocusRing.h"
+#include "Velorin/Design/Controls/RovingFocus.h"
 #include "Velorin/Design/Effects/PixelBurst.h"
 #include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Feedback.h"
@@ -171,6 +172,9 @@ TabBar::TabBar(std::span<const TabBarItem> items, QWidget* parent)
         shortcuts_.push_back(shortcut);
     }
     if (!buttons_.empty()) buttons_[0]->setSelected(true);
+    // One Tab stop, the selected tab; the arrow keys move among the tabs and Space picks one.
+    roving_ = new RovingFocus(this);
+    roving_->setMembers(std::vector<QWidget*>(buttons_.begin(), buttons_.end()));
     blob_.setOnFrame([this] { update(); });
 }
 
@@ -190,6 +194,7 @@ void TabBar::apply(int tab) {
     buttons_[std::size_t(selection_)]->setSelected(false);
     selection_ = tab;
     buttons_[std::size_t(selection_)]->setSelected(true);
+    roving_->setCurrent(buttons_[std::size_t(selection_)]);
     update();
     emit selectionChanged(tab);
 }

@@ -26,6 +26,8 @@ class QShortcut;
 
 namespace velorin {
 
+class RovingFocus;
+
 class TabBar : public QWidget {
     Q_OBJECT
 
@@ -92,6 +94,7 @@ private:
     int splashes_ = 0;
     bool shortcutsEnabled_ = true;
     std::vector<Button*> buttons_;
+    RovingFocus* roving_ = nullptr;
     std::vector<QShortcut*> shortcuts_;
     AnimatedValue<QRectF> blob_;
     OverlayShadow shadow_;

@@ -42,7 +42,8 @@ private:
 
 SheetHost::SheetHost(QWidget* covered) : QWidget(covered), dimmer_(new Dimmer(this)) {
     setObjectName("sheetHost");
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keys its sheets leave alone, but is no Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     covered->installEventFilter(this);
     setGeometry(covered->rect());
     // Glows and splashes of what lies beneath must not shine through the dimmer and the sheets.

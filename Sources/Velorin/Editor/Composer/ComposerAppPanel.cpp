@@ -17,6 +17,7 @@
 
 #include "Platform/Platform.h"
 #include "Velorin/App/AppInfo.h"
+#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/ThemedScrollBar.h"
@@ -139,9 +140,15 @@ protected:
         const QRectF name(bounds.left() + 4, icon.bottom() + 5, bounds.width() - 8, QFontMetricsF(font).height());
         painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop,
                          QFontMetricsF(font).elidedText(text(), Qt::ElideRight, name.width()));
+        if (focusRing_.shows()) {
+            painter.setPen(QPen(Theme::honey.resolve(env), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(continuousRoundedRect(cell, cellRadius));
+        }
     }
 
 private:
+    FocusRing focusRing_{this};
     std::string bundleID_;
     int index_;
     QImage icon_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Effects/Rainbow.h"
 #include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
@@ -378,6 +379,11 @@ void OptionTile::paintEvent(QPaintEvent*) {
         Symbols::draw(painter, check.adjusted(3, 3, -3, -3), "checkmark", Theme::milk.resolve(env), side * 0.62);
         painter.restore();
     }
+    if (focusRing_.shows()) {
+        painter.setPen(QPen(Theme::honey.resolve(env), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(continuousRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), tileRadius - 0.5));
+    }
 }
 
 // --- TileGrid ---
@@ -507,6 +513,11 @@ protected:
         const QRectF textRect(x + symbolSide + pillGap, bounds.top(), textWidth + 1, bounds.height());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
+        if (focusRing_.shows()) {
+            painter.setPen(QPen(Theme::honey.resolve(env), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(continuousCapsule(bounds.adjusted(1, 1, -1, -1)));
+        }
     }
 
 private:
@@ -515,6 +526,7 @@ private:
     bool on_ = false;
     AnimatedValue<double> hover_;
     Presence appearing_;
+    FocusRing focusRing_{this};
 };
 
 KindPills::KindPills(QWidget* parent)

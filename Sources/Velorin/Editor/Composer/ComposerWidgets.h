@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Actions/Commands.h"
+#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Motion/Animated.h"
 #include "Velorin/Design/Motion/Presence.h"
 #include "Velorin/Design/Motion/SymbolBounce.h"
@@ -157,6 +158,7 @@ private:
     SymbolBounce bounce_;
     Presence appearing_;
     DisplayObserver display_;
+    FocusRing focusRing_{this};
 };
 
 // A grid of option tiles, one per item, kept by the item's key: items that

@@ -400,13 +400,23 @@ protected:
         return QAbstractButton::eventFilter(watched, event);
     }
     void paintEvent(QPaintEvent*) override {
-        if (!selected_ && !underMouse()) return;
+        const bool ring = focusRing_.shows();
+        if (!selected_ && !underMouse() && !ring) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 9, 9);
-        const ThemeColor fill = selected_ ? Theme::inkFaint : Theme::inkFaint.opacity(0.5);
-        painter.fillPath(shape, fill.resolve(colorEnvironmentFor(this)));
+        const ColorEnvironment environment = colorEnvironmentFor(this);
+        if (selected_ || underMouse()) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 9, 9);
+            const ThemeColor fill = selected_ ? Theme::inkFaint : Theme::inkFaint.opacity(0.5);
+            painter.fillPath(shape, fill.resolve(environment));
+        }
+        if (ring) {
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+            painter.setPen(QPen(Theme::honey.resolve(environment), 2));
+            painter.drawPath(outline);
+        }
     }
     void enterEvent(QEnterEvent* event) override {
         QAbstractButton::enterEvent(event);
@@ -419,6 +429,7 @@ protected:
 
 private:
     bool selected_;
+    FocusRing focusRing_{this};
 };
 
 // A popover's body: a scroll view on the raised surface, with a rim, and an
@@ -597,7 +608,7 @@ GestureStudio::GestureStudio(AppModel& model, std::optional<std::string> packID,
       model_(model),
       session_(std::make_unique<GestureStudioSession>(model, std::move(packID), std::move(done))) {
     setObjectName("gestureStudio");
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // for its keys; no Tab stop itself
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include <cmath>
 
 #include "Velorin/App/AppLookups.h"
+#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Controls/GlidingFrame.h"
 #include "Velorin/Design/Controls/LiquidSwitch.h"
 #include "Velorin/Design/Controls/PillButton.h"
@@ -67,6 +69,11 @@ protected:
         painter.setPen(QPen(Theme::inkFaint.resolve(env), 0.5));
         painter.drawEllipse(r.adjusted(0.25, 0.25, -0.25, -0.25));
         Symbols::draw(painter, r, symbol_, Theme::ink.resolve(env), points_);
+        if (focusRing_.shows()) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Theme::honey.resolve(env), 2));
+            painter.drawEllipse(r.adjusted(1, 1, -1, -1));
+        }
     }
 
 private:
@@ -74,6 +81,7 @@ private:
     double side_;
     double points_;
     DisplayObserver display_;
+    FocusRing focusRing_{this};
 };
 
 // A button whose label is a row of child views; the whole rectangle takes clicks.
@@ -94,7 +102,16 @@ public:
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override {
+        if (!focusRing_.shows()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::honey.resolve(colorEnvironmentFor(this)), 2));
+        painter.drawPath(continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
+    }
+
+private:
+    FocusRing focusRing_{this};
 };
 
 }  // namespace
@@ -209,6 +226,8 @@ PackCard::PackCard(PackCardState state, PackCardActions actions, AppDirectory di
     count_->setObjectName(QStringLiteral("packCard.count"));
     disclosure->add(count_);
     disclosure_ = disclosure;
+    // The grid is one Tab stop, a card's switch; Return opens the card.
+    disclosure_->setFocusPolicy(Qt::ClickFocus);
     connect(disclosure_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
     column->addWidget(disclosure_, 0, Qt::AlignLeft);
 
@@ -513,6 +532,17 @@ QMenu* PackCard::makeMenu(QWidget* parent) {
     return menu;
 }
 
+void PackCard::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier &&
+        disclosure_ && disclosure_->isVisible()) {
+        event->accept();
+        disclosure_->click();
+        return;
+    }
+    GlassCard::keyPressEvent(event);
+}
+
 void PackCard::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     if (!actions_.edit && !actions_.duplicate && !actions_.remove) return;
@@ -556,7 +586,8 @@ NewPackCard::NewPackCard(QWidget* parent)
                  grown_->refresh();
              }),
       grown_(std::make_unique<Grown>(this)),
-      display_([this] { update(); }) {
+      display_([this] { update(); }),
+      focusRing_(std::make_unique<FocusRing>(this)) {
     setObjectName(QStringLiteral("newPackCard"));
     setAccessibleName(QString::fromLatin1(title));
     setCursor(Qt::PointingHandCursor);
@@ -651,6 +682,11 @@ void NewPackCard::paintCard(QPainter& painter) {
     painter.setFont(subtitleFont());
     painter.drawText(QRectF(x, y + tm.height() + 3, w, sub.height()), Qt::TextWordWrap | Qt::AlignLeft,
                      QString::fromLatin1(subtitle));
+    if (focusRing_->shows()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::honey.resolve(env), 2));
+        painter.drawPath(continuousRoundedRect(r.adjusted(1, 1, -1, -1), radius));
+    }
     painter.restore();
 }
 

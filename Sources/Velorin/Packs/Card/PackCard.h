@@ -34,6 +34,8 @@ class QHBoxLayout;
 
 namespace velorin {
 
+class FocusRing;
+
 class GlidingFrame;
 class LiquidSwitch;
 class PackArtLayer;
@@ -121,6 +123,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Return or Enter on the card's switch opens or closes its list of shortcuts.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Description;
@@ -217,6 +221,7 @@ private:
     AnimatedValue<double> hover_;  // 0 at rest, 1 hovered
     std::unique_ptr<Grown> grown_;
     DisplayObserver display_;
+    std::unique_ptr<FocusRing> focusRing_;
 };
 
 }  // namespace velorin

@@ -98,6 +98,7 @@ void GestureChip::paintEvent(QPaintEvent*) {
         painter.setPen(Theme::ink.resolve(env));
         const double x = chipDisc + chipGap;
         painter.drawText(QRectF(x, 0, r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, label());
+        paintFocusRing(painter, env);
         return;
     }
     const QColor muted = Theme::inkMuted.resolve(env);
@@ -112,6 +113,14 @@ void GestureChip::paintEvent(QPaintEvent*) {
     painter.setPen(muted);
     const double x = plus.right() + chipGap;
     painter.drawText(QRectF(x, 0, r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, label());
+    paintFocusRing(painter, env);
+}
+
+void GestureChip::paintFocusRing(QPainter& painter, const ColorEnvironment& env) const {
+    if (!focusRing_.shows()) return;
+    painter.setPen(QPen(Theme::honey.resolve(env), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
 }
 
 // ---- ShortcutPopover

@@ -13,6 +13,7 @@
 
 #include "Config/Binding.h"
 #include "Config/Pack.h"
+#include "Velorin/Design/Controls/FocusRing.h"
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/PackVisuals/AppLookup.h"
@@ -20,6 +21,8 @@
 #include "Velorin/Packs/SheetSurface.h"
 
 class QHBoxLayout;
+
+class QPainter;
 
 namespace velorin {
 
@@ -53,10 +56,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintFocusRing(QPainter& painter, const ColorEnvironment& env) const;
+
     int columnWidth_ = 0;
     std::optional<Gesture> gesture_;
     PackIdentity pack_;
     DisplayObserver display_;
+    FocusRing focusRing_{this};
 };
 
 // The popover of one shortcut: its title, the gesture picker and the buttons.

@@ -20,6 +20,7 @@
 #include "Velorin/Design/Controls/PillButton.h"
 #include "Velorin/Design/Controls/PulseDot.h"
 #include "Velorin/Design/Controls/TabHeader.h"
+#include "Velorin/Design/Controls/TabOrder.h"
 #include "Velorin/Design/Controls/ThemedText.h"
 #include "Velorin/Design/Feedback.h"
 #include "Velorin/Design/Paint/Fonts.h"
@@ -255,6 +256,8 @@ void GeneralTab::showAccessibility() {
             accessibility_->addWidget(helpCard());
             break;
     }
+    // The part made now still comes first for Tab, as it is drawn first.
+    tabInLayoutOrder(this);
 }
 
 QWidget* GeneralTab::grantedCard() {
