@@ -12,6 +12,7 @@
 #include "QtTestApp.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Editor/MenuPicker/MenuCommandPicker.h"
 
 namespace velorin {
@@ -188,6 +189,12 @@ TEST_F(MenuCommandPickerTest, guidance_noPermission) {
     open({});
     EXPECT_TRUE(guidanceShown());
     EXPECT_EQ(guidanceTitle(), "Allow Velorin to read menus");
+    // The titles are in the rounded face, as the editor's are.
+    for (const char* name : {"menuPicker.title", "menuPicker.guidanceTitle"}) {
+        const QFont font = part<QLabel>(name)->font();
+        EXPECT_EQ(font.family(), Fonts::rounded(20, QFont::Bold).family()) << name;
+        EXPECT_EQ(font.weight(), QFont::Bold) << name;
+    }
     EXPECT_EQ(steps(), (QStringList{"Click Show the Steps below.",
                                     "Run the commands it gives in a terminal, so Velorin can read the touchpad and "
                                     "type keys.",

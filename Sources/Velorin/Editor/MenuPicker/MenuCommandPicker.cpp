@@ -17,6 +17,7 @@
 #include "Velorin/Design/Display.h"
 #include "Velorin/Design/PackVisuals/AppBadge.h"
 #include "Velorin/Design/Paint/ContinuousShape.h"
+#include "Velorin/Design/Paint/Fonts.h"
 #include "Velorin/Design/Paint/Symbols.h"
 #include "Velorin/Design/QtText.h"
 #include "Velorin/Design/Theme.h"
@@ -198,7 +199,7 @@ public:
         const QString key = index.data(CommandRows::keyRole).toString();
         QRectF textRect = r.adjusted(textInset, 0, -textInset, 0);
         if (!key.isEmpty()) {
-            const QFont keyFont = systemFont(11, QFont::Medium);
+            const QFont keyFont = Fonts::rounded(11, QFont::Medium);
             const double keyWidth = QFontMetricsF(keyFont).horizontalAdvance(key);
             painter->setFont(keyFont);
             painter->setPen(Theme::inkMuted.resolve(env));
@@ -301,7 +302,7 @@ public:
         const int titleWidth = MenuCommandPicker::side - 2 * padding;
         title_ = new QLabel(qt(screen.title), content_);
         title_->setObjectName("menuPicker.guidanceTitle");
-        title_->setFont(systemFont(17, QFont::Bold));
+        title_->setFont(Fonts::rounded(17, QFont::Bold));
         title_->setAlignment(Qt::AlignCenter);
         fitWrapped(title_, titleWidth);
         layout->addWidget(title_, 0, Qt::AlignHCenter);
@@ -393,7 +394,7 @@ MenuCommandPicker::MenuCommandPicker(std::vector<std::string> apps, PickHandler 
     header->addWidget(badge_);
     title_ = new QLabel(this);
     title_->setObjectName("menuPicker.title");
-    title_->setFont(systemFont(20, QFont::Bold));
+    title_->setFont(Fonts::rounded(20, QFont::Bold));
     header->addWidget(title_);
     header->addStretch(1);
     chooser_ = new PopUpMenu(this);
