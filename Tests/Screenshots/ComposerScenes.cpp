@@ -135,6 +135,21 @@ const SceneRegistrar window(
 const SceneRegistrar media(
     "composer-media", [](SceneContext&) { return composerScene(Action::media(MediaKey::volumeUp)); }, composerSize);
 
+// Keyboard focus on a kind pill and, apart, on a tile: the ring only the keyboard draws.
+const SceneRegistrar keyboardFocus(
+    "composer-keyboard-focus",
+    [](SceneContext& context) {
+        auto made = composerScene(Action::media(MediaKey::volumeUp));
+        QWidget* content = made.get();
+        context.afterShow([content] {
+            for (auto* pill : content->findChildren<QWidget*>("composer.pill")) {
+                if (pill->property("kind").toString() == "Keys") pill->setFocus(Qt::TabFocusReason);
+            }
+        });
+        return made;
+    },
+    composerSize);
+
 const SceneRegistrar mac(
     "composer-mac", [](SceneContext&) { return composerScene(Action::system(SystemCommand::missionControl)); },
     QSize(600, 640));
