@@ -32,6 +32,7 @@
 #include "Velorin/Editor/BindingEditor.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
 #include "Velorin/Packs/Card/PackCard.h"
+#include "Velorin/Packs/SearchField.h"
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
 #include "Velorin/Settings/Shortcuts/ShortcutsTab.h"
@@ -341,6 +342,21 @@ TEST_F(KeyboardTest, escapeAndCtrlW_closeTheWindow_onceNoSheetIsOpen) {
         EXPECT_FALSE(v.isVisible()) << k.key;
         closeView();
     }
+}
+
+TEST_F(KeyboardTest, escapeInThePacksSearch_clearsItFirst_thenClosesTheWindow) {
+    auto& v = makeView(SettingsTab::packs);
+    auto* search = v.tabView()->findChild<SearchField*>("packsTab.search");
+    ASSERT_NE(search, nullptr);
+    search->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search->lineEdit(), "zen");
+    ASSERT_EQ(search->text(), "zen");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(search->text(), "");
+    EXPECT_TRUE(v.isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(v.isVisible());
+    closeView();
 }
 
 TEST_F(KeyboardTest, shiftF10_opensTheContextMenuOfTheFocusedRowOrCard) {

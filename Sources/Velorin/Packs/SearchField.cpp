@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -147,6 +148,17 @@ void SearchField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     themeTextField(edit_, this);  // the appearance may have been forced on a parent since
     if (!Display::reduceMotion()) startFrames();
+}
+
+// Escape clears a search first, as desktop search fields do; on an empty
+// field it goes on to the window.
+void SearchField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !edit_->text().isEmpty()) {
+        edit_->clear();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SearchField::hideEvent(QHideEvent* event) {
