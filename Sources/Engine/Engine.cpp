@@ -50,6 +50,26 @@ std::string sourceText(const BindingSource& source) {
     return Engine::mySourceText;
 }
 
+// The taps a desktop's tap-to-click could also click for (one to three fingers, and corner
+// taps, which are one-finger taps to it); absent `bound` means a gesture is being recorded.
+BoundTaps boundTapsOf(const std::optional<Core::GestureSet>& bound, const RecognizerConfig& config) {
+    BoundTaps taps;
+    taps.recording = !bound;
+    taps.maxTravel = config.maxTravel;
+    taps.cornerSize = config.cornerSize;
+    taps.maxTapDuration = config.maxTapDuration;
+    if (bound) {
+        for (const Gesture& gesture : *bound) {
+            if (const auto* tap = gesture.asTap(); tap && tap->fingers >= 1 && tap->fingers <= 3) {
+                taps.fingers[static_cast<std::size_t>(tap->fingers)] = true;
+            } else if (const auto* corner = gesture.asCornerTap()) {
+                taps.corners[static_cast<std::size_t>(corner->corner)] = true;
+            }
+        }
+    }
+    return taps;
+}
+
 }  // namespace
 
 Engine::Engine(AppConfig config) : Engine(std::move(config), Parts{}) {}
@@ -223,6 +243,7 @@ void Engine::rearm() {
         for (const auto& [gesture, action] : config_.get().activeBindings(view(frontApp_.get())))
             bound->insert(gesture);
     }
+    touches_->setBoundTaps(boundTapsOf(bound, config_.get().recognizer));
     core_->rearm(config_.get().recognizer, std::move(bound));
 }
 

@@ -43,6 +43,24 @@ public:
     virtual void interrupt() = 0;
     // Whether another program holds the device grabbed: it then gets every event and we none.
     virtual bool grabbedElsewhere() = 0;
+    // The time now on the events' clock (CLOCK_MONOTONIC seconds).
+    virtual double now() = 0;
+
+    // The desktop's copy of the pad, so that we decide when it sees a touch end: a clone made
+    // from the device (never listed by scan(), so our own reader never reads it) that gets the
+    // device's reports while we hold the device grabbed. Where clones can't be made, none is.
+    // Makes the clone, idle until grabbed; false when it cannot be made.
+    virtual bool makeClone() { return false; }
+    // Takes the device's events from everyone else (the desktop gets them from the clone now);
+    // false when another program holds it, or there is no clone.
+    virtual bool grab() { return false; }
+    // Sends one report (events up to a SYN_REPORT) to the clone. From any thread.
+    virtual void toClone(const std::vector<input_event>&) {}
+    // Gives the device back to everyone and lifts every finger on the clone; reports sent after
+    // this are dropped until the next grab(). From any thread.
+    virtual void release() {}
+    // Releases and destroys the clone.
+    virtual void dropClone() {}
 };
 
 // Tells that devices may have come or gone.

@@ -15,6 +15,7 @@ struct DeviceRegistry::Device {
     // started listed devices, for as long as any of them is started.
     bool adopted = false;
     std::atomic<bool> switchedOff{false};  // the desktop's switch has this pad off
+    std::atomic<bool> tapsClick{true};     // the desktop's tap-to-click is on for this pad
     std::unique_ptr<Reader> reader;        // while started and present
     std::string node;                      // the reader's node
 };
@@ -27,10 +28,15 @@ public:
     ~Reader() {
         // Only a registry torn down from inside its own callback gets here with the thread running.
         if (thread_.joinable()) thread_.detach();
+        stopWatchdog();
     }
 
     void begin() {
-        thread_ = std::thread([this] { run(); });
+        watchdog_ = std::thread([this] { watch(); });
+        thread_ = std::thread([this] {
+            run();
+            letGo();
+        });
     }
     // Wakes the reader to look at whether it is suspended again.
     void nudge() { stream_->interrupt(); }
@@ -44,6 +50,7 @@ public:
     }
     void join() {
         if (thread_.joinable()) thread_.join();
+        stopWatchdog();
     }
     bool ended() const { return ended_.load(); }
     bool onOwnThread() const { return thread_.get_id() == std::this_thread::get_id(); }
@@ -55,8 +62,10 @@ private:
         double nextCheck = 0;           // when to ask next whether another program grabbed the device
         bool grabbed = false;           // another program took the device under a finger
         bool suspended = false;         // the pad is not ours to read now (DeviceRegistry::suspended)
+        double lastRead = 0;            // the time of the last read
         while (!stopping_.load()) {
             const bool paused = grabbed || suspended;
+            tendClone(std::max(stream_->now(), lastRead), paused, translator.anyDown());
             std::optional<double> deadline = paused ? std::nullopt : translator.nextRepeatTime();
             const std::optional<double> since = translator.lastReportTime();
             if (since != watched) {
@@ -65,10 +74,15 @@ private:
             }
             // Asked again and again while the silence lasts, up to where repeats end: the other
             // program may take the device at any time in it, and repeats then would be a hold.
-            const bool checkPending =
-                !paused && since && nextCheck <= *since + silentRepeatLimitSeconds + silenceCheckSeconds;
+            // While we hold the pad nobody else can take it.
+            const bool checkPending = !paused && clone_ != Clone::grabbed && since &&
+                                      nextCheck <= *since + silentRepeatLimitSeconds + silenceCheckSeconds;
             if (checkPending) deadline = std::min(deadline.value_or(nextCheck), nextCheck);
+            if (auto due = cloneDeadline()) deadline = std::min(deadline.value_or(*due), *due);
+            away(false);
             EventStream::Read read = stream_->next(deadline);
+            away(true);
+            lastRead = read.now;
             if (stopping_.load()) break;
             const bool suspendedNow = registry_.suspended(device_);
             if (!suspended && suspendedNow) {
@@ -94,6 +108,7 @@ private:
                         }
                         break;
                     }
+                    if (!read.events.empty()) foreignGrab_ = false;  // nobody else holds the pad now
                     if (grabbed && !read.events.empty()) {
                         // Back from the grab: what we saw before it is stale, so those fingers
                         // lift now (long after they landed: no tap), and what is there lands afresh.
@@ -104,10 +119,15 @@ private:
                         if (auto frame = translator.liftAll(time)) send(*frame);
                     }
                     for (const input_event& event : read.events) {
-                        for (const ContactFrame& frame : translator.feed(event)) send(frame);
+                        const std::vector<ContactFrame> frames = translator.feed(event);
+                        if (clone_ == Clone::grabbed) pass(event, frames, read.now);
+                        for (const ContactFrame& frame : frames) send(frame);
                     }
                     break;
                 case EventStream::Outcome::deadline:
+                    if (clone_ == Clone::grabbed) {
+                        for (const auto& report : gate_.due(read.now)) stream_->toClone(report);
+                    }
                     if (grabbed || suspended) break;
                     if (checkPending && read.now >= nextCheck) {
                         nextCheck = read.now + silenceCheckSeconds;
@@ -120,6 +140,7 @@ private:
                     if (auto frame = translator.repeat(read.now)) send(*frame);
                     break;
                 case EventStream::Outcome::gone: {
+                    letGo();
                     // Ended first: the pad counts as gone at once, and whoever plugs it in again
                     // finds it free.
                     ended_.store(true);
@@ -144,6 +165,138 @@ private:
         }
     }
 
+    // ---- The desktop's copy of the pad
+
+    enum class Clone { none, made, grabbed };
+
+    // Whether the clone is wanted, and takes the steps towards it or away from it that can be
+    // taken now. Steps are taken only while no finger is down, so that the desktop never sees
+    // half a touch on either device.
+    void tendClone(double now, bool paused, bool fingersDown) {
+        if (stalled_.exchange(false)) {
+            // The watchdog let go while we were away: what waited is stale.
+            gate_.flush();
+            hold_.reset();
+            pending_.clear();
+            pendingFrames_.clear();
+            stream_->dropClone();
+            setClone(Clone::none);
+        }
+        const auto [taps, tapsClick] = registry_.tapPlan(device_);
+        if (taps != hold_.taps() || tapsClick != hold_.tapToClick()) cloneFailed_ = false;  // try again
+        hold_.setTaps(taps);
+        hold_.setTapToClick(tapsClick);
+        const bool wanted = hold_.wanted() && !paused && !foreignGrab_;
+        if (!wanted) {
+            // Given back between touches where that can wait (only the bound taps changed):
+            // the desktop, which did not see this touch land, would see it lift and may take
+            // the pad's next touches for palms.
+            const bool canWait = !paused && !foreignGrab_ && clone_ == Clone::grabbed && fingersDown;
+            if (clone_ != Clone::none && !canWait) letGo();
+            return;
+        }
+        if (clone_ == Clone::made && now >= cloneMade_ + cloneSettleSeconds) cloneSettled_ = true;
+        if (fingersDown) return;
+        if (clone_ == Clone::none && !cloneFailed_) {
+            // Another program holds the pad: it is not ours to take.
+            if (stream_->grabbedElsewhere()) {
+                foreignGrab_ = true;
+                return;
+            }
+            if (!stream_->makeClone()) {
+                cloneFailed_ = true;
+                return;
+            }
+            cloneMade_ = now;
+            cloneSettled_ = false;
+            setClone(Clone::made);
+        }
+        if (clone_ == Clone::made && cloneSettled_) {
+            if (!stream_->grab()) {
+                foreignGrab_ = true;
+                stream_->dropClone();
+                setClone(Clone::none);
+                return;
+            }
+            hold_.reset();
+            setClone(Clone::grabbed);
+        }
+    }
+
+    std::optional<double> cloneDeadline() const {
+        // Once settled, the lift of the fingers down then wakes the reader.
+        if (clone_ == Clone::made && !cloneSettled_) return cloneMade_ + cloneSettleSeconds;
+        if (clone_ == Clone::grabbed) return gate_.deadline();
+        return std::nullopt;
+    }
+
+    // One event of the pad while we hold it: gathered into its report, which goes to the gate.
+    void pass(const input_event& event, const std::vector<ContactFrame>& frames, double now) {
+        if (event.type == EV_SYN && event.code == SYN_DROPPED) return;  // libevdev's resync follows
+        pending_.push_back(event);
+        for (const ContactFrame& frame : frames) pendingFrames_.push_back(frame.touches);
+        if (event.type != EV_SYN || event.code != SYN_REPORT) return;
+        for (const auto& report : gate_.add(std::move(pending_), pendingFrames_, now)) stream_->toClone(report);
+        pending_.clear();
+        pendingFrames_.clear();
+    }
+
+    // Gives the pad back to the desktop: what waits goes out first, then the clone goes.
+    void letGo() {
+        if (clone_ == Clone::none) return;
+        if (clone_ == Clone::grabbed) {
+            for (const auto& report : gate_.flush()) stream_->toClone(report);
+        }
+        pending_.clear();
+        pendingFrames_.clear();
+        hold_.reset();
+        stream_->dropClone();
+        stalled_.store(false);
+        setClone(Clone::none);
+    }
+
+    void setClone(Clone state) {
+        std::lock_guard lock(dogMutex_);
+        clone_ = state;
+        dogCv_.notify_all();
+    }
+
+    // Marks the reader away from the pad (handling what it read) or back waiting on it.
+    void away(bool isAway) {
+        std::lock_guard lock(dogMutex_);
+        awaySince_ = isAway ? std::optional(std::chrono::steady_clock::now()) : std::nullopt;
+        dogCv_.notify_all();
+    }
+
+    // The watchdog: a reader that holds the pad and stays away from it too long lets it go.
+    void watch() {
+        std::unique_lock lock(dogMutex_);
+        while (!dogStopping_) {
+            if (clone_ != Clone::grabbed || !awaySince_ || stalled_.load()) {
+                dogCv_.wait(lock);
+                continue;
+            }
+            const auto limit = *awaySince_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(readerStallSeconds));
+            if (std::chrono::steady_clock::now() < limit) {
+                dogCv_.wait_until(lock, limit);
+                continue;
+            }
+            // Told first: a reader back from its stall at any moment from here finds it.
+            stalled_.store(true);
+            stream_->release();
+        }
+    }
+
+    void stopWatchdog() {
+        {
+            std::lock_guard lock(dogMutex_);
+            dogStopping_ = true;
+        }
+        dogCv_.notify_all();
+        if (watchdog_.joinable()) watchdog_.join();
+    }
+
     void send(const ContactFrame& frame) {
         if (!stopping_.load()) registry_.deliver(device_, frame);
     }
@@ -156,6 +309,23 @@ private:
     std::atomic<bool> ended_{false};
     std::mutex waitMutex_;  // for the wait before an unplugged pad's fingers lift
     std::condition_variable waitEnded_;
+
+    // The desktop's copy of the pad; the reader's own, but for what the watchdog reads.
+    TapHold hold_;
+    ReportGate gate_{hold_};
+    std::vector<input_event> pending_;                 // the report being read
+    std::vector<std::vector<MTTouch>> pendingFrames_;  // the frames it gave so far
+    double cloneMade_ = 0;
+    bool cloneSettled_ = false;         // the desktop has had its moment to open the clone
+    bool cloneFailed_ = false;          // no clone could be made; tried again when the plan changes
+    bool foreignGrab_ = false;          // another program holds the pad; until it sends to us again
+    std::atomic<bool> stalled_{false};  // the watchdog let go
+    std::thread watchdog_;
+    std::mutex dogMutex_;  // guards the three below
+    std::condition_variable dogCv_;
+    Clone clone_ = Clone::none;  // written by the reader under dogMutex_
+    std::optional<std::chrono::steady_clock::time_point> awaySince_;
+    bool dogStopping_ = false;
 };
 
 namespace {
@@ -452,8 +622,25 @@ void DeviceRegistry::touchpadSwitchChanged(const TouchpadSwitch& state) {
     switchState_ = state;
     for (auto& device : devices_) {
         const bool off = switchState_.isOff(device->identity);
-        if (device->switchedOff.exchange(off) != off && device->reader) device->reader->nudge();
+        const bool taps = switchState_.tapsClick(device->identity);
+        const bool changed = device->switchedOff.exchange(off) != off;
+        const bool tapsChanged = device->tapsClick.exchange(taps) != taps;
+        if ((changed || tapsChanged) && device->reader) device->reader->nudge();
     }
+}
+
+void DeviceRegistry::setBoundTaps(const BoundTaps& taps) {
+    std::lock_guard lock(mutex_);
+    if (taps == taps_) return;
+    taps_ = taps;
+    for (auto& device : devices_) {
+        if (device->reader) device->reader->nudge();
+    }
+}
+
+std::pair<BoundTaps, bool> DeviceRegistry::tapPlan(const Device& device) {
+    std::lock_guard lock(mutex_);
+    return {taps_, device.tapsClick.load()};
 }
 
 DeviceRegistry::Device& DeviceRegistry::addDevice(const DeviceIdentity& identity, bool adopted) {
@@ -462,6 +649,7 @@ DeviceRegistry::Device& DeviceRegistry::addDevice(const DeviceIdentity& identity
     device.identity = identity;
     device.adopted = adopted;
     device.switchedOff.store(switchState_.isOff(identity));
+    device.tapsClick.store(switchState_.tapsClick(identity));
     return device;
 }
 

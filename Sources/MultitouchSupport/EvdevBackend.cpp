@@ -4,10 +4,15 @@
 #include "Support/LoginSession.h"
 
 #include <fcntl.h>
+#include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
+#include <linux/uinput.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <systemd/sd-device.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace velorin::multitouch {
@@ -72,12 +78,64 @@ OpenDevice openTouchpad(const std::string& node) {
     const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
     libevdev* device = nullptr;
-    if (libevdev_new_from_fd(fd, &device) != 0 || !isMultitouchTouchpad(device)) {
+    // Our own clones are the desktop's, never ours to read.
+    if (libevdev_new_from_fd(fd, &device) != 0 || !isMultitouchTouchpad(device) || isOurClone(identityOf(device))) {
         if (device) libevdev_free(device);
         ::close(fd);
         return {};
     }
     return {fd, device};
+}
+
+// What udev says of the device behind `fd`: a property of its database record.
+std::string udevProperty(int fd, const char* name) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) return {};
+    sd_device* device = nullptr;
+    if (sd_device_new_from_devnum(&device, 'c', info.st_rdev) < 0) return {};
+    const char* value = nullptr;
+    std::string out;
+    if (sd_device_get_property_value(device, name, &value) >= 0 && value) out = value;
+    sd_device_unref(device);
+    return out;
+}
+
+// The device's copy through uinput: its name, ids, properties and axes (with their
+// resolution), so that libinput's quirks, the desktop's settings and udev's classification
+// apply to it as to the device, and a phys that marks it as ours and carries the device's
+// integration for our udev rule. `uinputFd` is an open /dev/uinput, which the clone keeps.
+libevdev_uinput* makeCloneOf(int fd, const libevdev* device, int uinputFd) {
+    libevdev* copy = libevdev_new();
+    if (!copy) return nullptr;
+    libevdev_set_name(copy, libevdev_get_name(device));
+    const char* phys = libevdev_get_phys(device);
+    const std::string mark = clonePhys(udevProperty(fd, "ID_INPUT_TOUCHPAD_INTEGRATION"), phys ? phys : "");
+    // libevdev passes no phys on to uinput: it is set on the node before the device is made.
+    if (::ioctl(uinputFd, UI_SET_PHYS, mark.c_str()) != 0) {
+        libevdev_free(copy);
+        return nullptr;
+    }
+    libevdev_set_id_bustype(copy, libevdev_get_id_bustype(device));
+    libevdev_set_id_vendor(copy, libevdev_get_id_vendor(device));
+    libevdev_set_id_product(copy, libevdev_get_id_product(device));
+    libevdev_set_id_version(copy, libevdev_get_id_version(device));
+    for (unsigned prop = 0; prop <= INPUT_PROP_MAX; ++prop) {
+        if (libevdev_has_property(device, prop)) libevdev_enable_property(copy, prop);
+    }
+    for (unsigned type = 0; type <= EV_MAX; ++type) {
+        // Force feedback would need its uploads answered; repeats are the kernel's own.
+        if (type == EV_FF || type == EV_REP || !libevdev_has_event_type(device, type)) continue;
+        const int max = libevdev_event_type_get_max(type);
+        for (int code = 0; code <= max; ++code) {
+            if (!libevdev_has_event_code(device, type, static_cast<unsigned>(code))) continue;
+            const void* data = type == EV_ABS ? libevdev_get_abs_info(device, static_cast<unsigned>(code)) : nullptr;
+            libevdev_enable_event_code(copy, type, static_cast<unsigned>(code), data);
+        }
+    }
+    libevdev_uinput* clone = nullptr;
+    const int rc = libevdev_uinput_create_from_device(copy, uinputFd, &clone);
+    libevdev_free(copy);
+    return rc == 0 ? clone : nullptr;
 }
 
 class EvdevStream final : public EventStream {
@@ -90,6 +148,7 @@ public:
         identity_ = identityOf(device_);
     }
     ~EvdevStream() override {
+        dropClone();
         libevdev_free(device_);
         ::close(fd_);
         if (wake_ >= 0) ::close(wake_);
@@ -159,6 +218,59 @@ public:
         return true;
     }
 
+    double now() override { return monotonicNow(); }
+
+    bool makeClone() override {
+        std::lock_guard lock(cloneMutex_);
+        if (clone_) return true;
+        const int uinput = ::open("/dev/uinput", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (uinput < 0) return false;
+        clone_ = makeCloneOf(fd_, device_, uinput);
+        if (clone_) {
+            uinputFd_ = uinput;
+        } else {
+            ::close(uinput);
+        }
+        return clone_ != nullptr;
+    }
+
+    bool grab() override {
+        std::lock_guard lock(cloneMutex_);
+        if (!clone_) return false;
+        // Our own ioctl, not libevdev's: the grab is let go from another thread too.
+        if (!grabbed_ && ::ioctl(fd_, EVIOCGRAB, 1) != 0) return false;
+        grabbed_ = true;
+        muted_ = false;
+        return true;
+    }
+
+    void toClone(const std::vector<input_event>& report) override {
+        std::lock_guard lock(cloneMutex_);
+        if (!clone_ || muted_) return;
+        for (const input_event& e : report) libevdev_uinput_write_event(clone_, e.type, e.code, e.value);
+    }
+
+    void release() override {
+        std::lock_guard lock(cloneMutex_);
+        if (grabbed_) ::ioctl(fd_, EVIOCGRAB, 0);
+        grabbed_ = false;
+        if (clone_ && !muted_) {
+            for (const input_event& e : liftReport(snapshot_.axes.slotCount)) {
+                libevdev_uinput_write_event(clone_, e.type, e.code, e.value);
+            }
+        }
+        muted_ = true;
+    }
+
+    void dropClone() override {
+        release();
+        std::lock_guard lock(cloneMutex_);
+        if (clone_) libevdev_uinput_destroy(clone_);
+        clone_ = nullptr;
+        if (uinputFd_ >= 0) ::close(uinputFd_);
+        uinputFd_ = -1;
+    }
+
 private:
     void forgetContacts() {
         const int slots = libevdev_get_num_slots(device_);
@@ -194,6 +306,11 @@ private:
     bool syncing_ = false;  // a SYN_DROPPED resync is being replayed
     TouchpadSnapshot snapshot_;
     DeviceIdentity identity_;
+    std::mutex cloneMutex_;  // the clone and the grab, which the watchdog lets go from its own thread
+    libevdev_uinput* clone_ = nullptr;
+    int uinputFd_ = -1;  // the clone's /dev/uinput
+    bool grabbed_ = false;
+    bool muted_ = true;  // reports are dropped: not grabbed, or let go
 };
 
 // Watches the folder for nodes that come and go, and the folder's parent while the

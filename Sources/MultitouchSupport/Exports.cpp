@@ -60,6 +60,21 @@ MT_EXPORT int32_t MTDevicePresentCount(void) {
     }
 }
 
+MT_EXPORT void MTDeviceSetBoundTaps(const MTBoundTaps* taps) {
+    if (!taps) return;
+    try {
+        velorin::multitouch::BoundTaps bound;
+        for (std::size_t n = 1; n <= 3; ++n) bound.fingers[n] = (taps->fingers >> n) & 1u;
+        for (std::size_t c = 0; c < 4; ++c) bound.corners[c] = (taps->corners >> c) & 1u;
+        bound.recording = taps->recording != 0;
+        bound.maxTravel = taps->maxTravel;
+        bound.cornerSize = taps->cornerSize;
+        bound.maxTapDuration = taps->maxTapDuration;
+        registry().setBoundTaps(bound);
+    } catch (...) {
+    }
+}
+
 MT_EXPORT void MTDeviceStop(MTDeviceRef device) {
     try {
         registry().stop(device);

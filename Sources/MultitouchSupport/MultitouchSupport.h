@@ -106,6 +106,18 @@ void MTDeviceStop(MTDeviceRef device);
 // present now, those that came after the list was made included.
 int32_t MTDevicePresentCount(void);
 
+// Not one of the framework's five either: the taps bound now, so that the desktop's own
+// tap-to-click does not also click for them (the stand-in holds back their releases).
+typedef struct MTBoundTaps {
+    uint32_t fingers;   // bit n: a tap of n fingers (1 to 3), of any count, is bound
+    uint32_t corners;   // bits 0 to 3: the corner taps top left, top right, bottom left, bottom right
+    int32_t recording;  // a gesture is being recorded: every tap counts as bound
+    float maxTravel;    // the recogniser's measures of a tap
+    float cornerSize;
+    double maxTapDuration;
+} MTBoundTaps;
+void MTDeviceSetBoundTaps(const MTBoundTaps* taps);
+
 #ifdef __cplusplus
 }
 #endif

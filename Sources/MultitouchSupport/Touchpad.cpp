@@ -92,4 +92,32 @@ TouchpadSnapshot snapshotOf(const libevdev* device) {
     return snapshot;
 }
 
+std::string clonePhys(const std::string& integration, const std::string& phys) {
+    return std::string(clonePhysMark) + ":" + integration + ":" + phys;
+}
+
+bool isOurClone(const DeviceIdentity& device) { return device.phys.rfind(std::string(clonePhysMark) + ":", 0) == 0; }
+
+std::vector<input_event> liftReport(int slots) {
+    std::vector<input_event> out;
+    const auto add = [&](unsigned short type, unsigned short code, int value) {
+        input_event e{};
+        e.type = type;
+        e.code = code;
+        e.value = value;
+        out.push_back(e);
+    };
+    // The kernel passes on only what changes, so lifting what is up already sends nothing.
+    for (int slot = 0; slot < slots; ++slot) {
+        add(EV_ABS, ABS_MT_SLOT, slot);
+        add(EV_ABS, ABS_MT_TRACKING_ID, -1);
+    }
+    for (unsigned short key : {BTN_TOUCH, BTN_TOOL_FINGER, BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP, BTN_TOOL_QUADTAP,
+                               BTN_TOOL_QUINTTAP, BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}) {
+        add(EV_KEY, key, 0);
+    }
+    add(EV_SYN, SYN_REPORT, 0);
+    return out;
+}
+
 }  // namespace velorin::multitouch

@@ -3,7 +3,10 @@
 // opens. Pure functions of libevdev's view of a device, so they run on devices
 // described in memory (libevdev_new and libevdev_enable_event_code) as well.
 
+#include <linux/input.h>
+
 #include <string>
+#include <vector>
 
 #include "MultitouchSupport/EvdevTranslator.h"
 
@@ -35,6 +38,16 @@ struct DeviceIdentity {
 DeviceIdentity identityOf(const libevdev* device);
 // The same touchpad wherever it is plugged in: everything but the port (`phys`).
 bool samePad(const DeviceIdentity& a, const DeviceIdentity& b);
+
+// The clones we make of a pad for the desktop carry this phys: the mark, the pad's udev
+// integration ("internal", "external" or empty), and the pad's own phys, separated by ':'.
+// packaging/udev gives the clone that integration; our reader never reads a clone.
+inline constexpr const char* clonePhysMark = "velorin-clone";
+std::string clonePhys(const std::string& integration, const std::string& phys);
+bool isOurClone(const DeviceIdentity& device);
+
+// A report that lifts every finger of a pad with `slots` slots, and every tool and button.
+std::vector<input_event> liftReport(int slots);
 
 // The axes and the slots' current values.
 TouchpadSnapshot snapshotOf(const libevdev* device);

@@ -124,6 +124,17 @@ bool TouchpadSwitch::isOff(const DeviceIdentity& pad) const {
     });
 }
 
+bool TouchpadSwitch::tapsClick(const DeviceIdentity& pad) const {
+    if (tapAllOff) return false;
+    if (std::any_of(devicesTapOff.begin(), devicesTapOff.end(),
+                    [&](const DeviceIdentity& off) { return samePad(off, pad); })) {
+        return false;
+    }
+    return std::none_of(padsTapOff.begin(), padsTapOff.end(), [&](const PadName& off) {
+        return off.vendor == pad.vendor && off.product == pad.product && off.name == pad.name;
+    });
+}
+
 SwitchSources switchSourcesFor(std::string_view currentDesktop, std::string_view sessionType) {
     SwitchSources sources;
     bool gnome = false;
@@ -163,7 +174,10 @@ bool sendEventsSwitchesOff(std::string_view value, bool externalMousePresent) {
     return false;
 }
 
-std::vector<PadName> kcminputrcPadsOff(std::string_view text) {
+namespace {
+
+// The pads whose group sets `name` last to `value`.
+std::vector<PadName> kcminputrcPadsSaying(std::string_view text, std::string_view name, bool wanted) {
     using Key = std::tuple<int, int, std::string>;
     std::map<Key, bool> enabled;  // the last word of each pad's group
     std::vector<Key> order;       // as the pads first appear
@@ -187,18 +201,26 @@ std::vector<PadName> kcminputrcPadsOff(std::string_view text) {
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const auto key = keyName(trim(line.substr(0, eq)));
-        if (!key || *key != "Enabled") continue;
+        if (!key || *key != name) continue;
         const std::string raw = unescape(trim(line.substr(eq + 1)));
         const auto value = boolean(trim(raw));
         if (!value) continue;
         if (!enabled.count(*pad)) order.push_back(*pad);
         enabled[*pad] = *value;
     }
-    std::vector<PadName> off;
+    std::vector<PadName> saying;
     for (const Key& key : order) {
-        if (!enabled[key]) off.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+        if (enabled[key] == wanted) saying.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
     }
-    return off;
+    return saying;
+}
+
+}  // namespace
+
+std::vector<PadName> kcminputrcPadsOff(std::string_view text) { return kcminputrcPadsSaying(text, "Enabled", false); }
+
+std::vector<PadName> kcminputrcPadsTapOff(std::string_view text) {
+    return kcminputrcPadsSaying(text, "TapToClick", false);
 }
 
 namespace {
@@ -219,6 +241,10 @@ DeviceEvents deviceEventsOf(const std::optional<DeviceProperty>& deviceEnabled,
         if (sendEventsModeEnabled->items[1] == 1) return DeviceEvents::disabledOnExternalMouse;
     }
     return DeviceEvents::enabled;
+}
+
+bool tappingOf(const std::optional<DeviceProperty>& tappingEnabled) {
+    return !(isFlags(tappingEnabled, 1) && tappingEnabled->items[0] == 0);
 }
 
 std::optional<std::string> deviceNodeOf(const std::optional<DeviceProperty>& deviceNode) {

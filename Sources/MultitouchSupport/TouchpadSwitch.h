@@ -28,7 +28,14 @@ struct TouchpadSwitch {
     std::vector<PadName> padsOff;            // these touchpads (Plasma switches each on its own)
     std::vector<DeviceIdentity> devicesOff;  // the devices the X server was told to leave alone
 
+    // Where the desktop's tap-to-click is off. Where nothing says so it counts as on: a tap
+    // that clicks is the fault to avoid, a release held a moment for nothing is not.
+    bool tapAllOff = false;                     // GNOME's and Cinnamon's "tap-to-click"
+    std::vector<PadName> padsTapOff;            // Plasma's TapToClick, pad by pad
+    std::vector<DeviceIdentity> devicesTapOff;  // X input devices with libinput's tapping off
+
     bool isOff(const DeviceIdentity& pad) const;
+    bool tapsClick(const DeviceIdentity& pad) const;
     bool operator==(const TouchpadSwitch&) const = default;
 };
 
@@ -56,6 +63,7 @@ inline constexpr const char* gnomeTouchpadSchema = "org.gnome.desktop.peripheral
 inline constexpr const char* cinnamonTouchpadSchema = "org.cinnamon.desktop.peripherals.touchpad";
 inline constexpr const char* sendEventsKey = "send-events";
 inline constexpr const char* disabledOnExternalMouse = "disabled-on-external-mouse";
+inline constexpr const char* tapToClickKey = "tap-to-click";
 
 // Whether GNOME's "send-events" value switches the touchpads off: "disabled" always,
 // "disabled-on-external-mouse" while an external mouse is present. Anything else is on.
@@ -66,6 +74,8 @@ bool sendEventsSwitchesOff(std::string_view value, bool externalMousePresent);
 // read as KConfig reads it: a line that can't be read is skipped, and the keys under a group
 // header that can't be read belong to no group, so nothing unreadable switches a pad off.
 std::vector<PadName> kcminputrcPadsOff(std::string_view text);
+// The touchpads whose tap-to-click kcminputrc switches off (TapToClick=false in the same groups).
+std::vector<PadName> kcminputrcPadsTapOff(std::string_view text);
 
 // One property of an X input device as XIGetProperty gives it.
 struct DeviceProperty {
@@ -84,6 +94,10 @@ struct DeviceProperty {
 enum class DeviceEvents { enabled, disabled, disabledOnExternalMouse };
 DeviceEvents deviceEventsOf(const std::optional<DeviceProperty>& deviceEnabled,
                             const std::optional<DeviceProperty>& sendEventsModeEnabled);
+
+// Whether xf86-input-libinput's "libinput Tapping Enabled" (one 8-bit integer) leaves tapping
+// on; anything not of that form says nothing, and tapping counts as on.
+bool tappingOf(const std::optional<DeviceProperty>& tappingEnabled);
 
 // The evdev node an X driver reads the device from, its "Device Node" (an 8-bit string
 // holding an absolute path, perhaps ending in NULs); none for anything else.

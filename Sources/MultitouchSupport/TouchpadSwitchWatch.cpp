@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "MultitouchSupport/EvdevBackend.h"
+#include "MultitouchSupport/TouchpadSwitchSway.h"
 #include "MultitouchSupport/TouchpadSwitchXInput.h"
 
 namespace velorin::multitouch {
@@ -36,10 +37,19 @@ std::string readKcminputrc(const std::string& folder) {
     return text;
 }
 
+bool hasKeyOfType(GSettingsSchema* schema, const char* name, const GVariantType* type) {
+    if (!g_settings_schema_has_key(schema, name)) return false;
+    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
+    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
+    g_settings_schema_key_unref(key);
+    return typed;
+}
+
 // The touchpad settings of `schemaId`, when that schema is installed with a fixed path and
-// a "send-events" string (an enum reads as its nick): GLib aborts on a schema or key it does
-// not know, so everything is looked up first.
-GSettings* openSettings(const std::string& schemaFolder, const std::string& schemaId) {
+// a "send-events" string (an enum reads as its nick) or a "tap-to-click" boolean, as
+// `sendEvents` and `tap` tell: GLib aborts on a schema or key it does not know, so everything
+// is looked up first.
+GSettings* openSettings(const std::string& schemaFolder, const std::string& schemaId, bool& sendEvents, bool& tap) {
     GSettingsSchemaSource* source = nullptr;
     if (schemaFolder.empty()) {
         source = g_settings_schema_source_get_default();
@@ -54,12 +64,10 @@ GSettings* openSettings(const std::string& schemaFolder, const std::string& sche
     g_settings_schema_source_unref(source);
     if (!schema) return nullptr;
     GSettings* settings = nullptr;
-    if (g_settings_schema_get_path(schema) && g_settings_schema_has_key(schema, sendEventsKey)) {
-        GSettingsSchemaKey* key = g_settings_schema_get_key(schema, sendEventsKey);
-        if (g_variant_type_equal(g_settings_schema_key_get_value_type(key), G_VARIANT_TYPE_STRING)) {
-            settings = g_settings_new_full(schema, nullptr, nullptr);
-        }
-        g_settings_schema_key_unref(key);
+    sendEvents = hasKeyOfType(schema, sendEventsKey, G_VARIANT_TYPE_STRING);
+    tap = hasKeyOfType(schema, tapToClickKey, G_VARIANT_TYPE_BOOLEAN);
+    if (g_settings_schema_get_path(schema) && (sendEvents || tap)) {
+        settings = g_settings_new_full(schema, nullptr, nullptr);
     }
     g_settings_schema_unref(schema);
     return settings;
@@ -71,10 +79,14 @@ public:
         : setup_(std::move(setup)), changed_(std::move(changed)), context_(g_main_context_new()) {
         // Made with our context as the thread's default, the settings emit "changed" in it.
         g_main_context_push_thread_default(context_);
-        if (setup_.sources.schema) settings_ = openSettings(setup_.schemaFolder, *setup_.sources.schema);
+        if (setup_.sources.schema) {
+            settings_ = openSettings(setup_.schemaFolder, *setup_.sources.schema, sendEvents_, tap_);
+        }
         if (settings_) {
-            const std::string signal = std::string("changed::") + sendEventsKey;
-            g_signal_connect(settings_, signal.c_str(), G_CALLBACK(&DesktopTouchpadSwitch::settingChanged), this);
+            for (const char* key : {sendEventsKey, tapToClickKey}) {
+                const std::string signal = std::string("changed::") + key;
+                g_signal_connect(settings_, signal.c_str(), G_CALLBACK(&DesktopTouchpadSwitch::settingChanged), this);
+            }
         }
         g_main_context_pop_thread_default(context_);
 
@@ -89,6 +101,13 @@ public:
                 g_unix_fd_source_new(xinput_->fd(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
             g_source_set_callback(xinputSource_, G_SOURCE_FUNC(&DesktopTouchpadSwitch::xinputReadable), this, nullptr);
             g_source_attach(xinputSource_, context_);
+        }
+
+        if (!setup_.swaySocket.empty()) sway_ = SwayInputs::connect(setup_.swaySocket);
+        if (sway_) {
+            swaySource_ = g_unix_fd_source_new(sway_->fd(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+            g_source_set_callback(swaySource_, G_SOURCE_FUNC(&DesktopTouchpadSwitch::swayReadable), this, nullptr);
+            g_source_attach(swaySource_, context_);
         }
 
         inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -130,6 +149,11 @@ public:
             g_source_unref(xinputSource_);
         }
         xinput_.reset();
+        if (swaySource_) {
+            g_source_destroy(swaySource_);
+            g_source_unref(swaySource_);
+        }
+        sway_.reset();
         if (settings_) {
             g_signal_handlers_disconnect_by_data(settings_, this);
             g_object_unref(settings_);
@@ -138,7 +162,7 @@ public:
     }
 
     // Whether any source could be read at all.
-    bool follows() const { return settings_ || readsKcminputrc() || xinput_; }
+    bool follows() const { return settings_ || readsKcminputrc() || xinput_ || sway_; }
 
 private:
     void run() {
@@ -155,22 +179,31 @@ private:
             if (!mouse) mouse = externalMousePresent(setup_.inputFolder);
             return *mouse;
         };
-        if (settings_) {
+        if (settings_ && sendEvents_) {
             gchar* value = g_settings_get_string(settings_, sendEventsKey);
             const std::string sendEvents = value ? value : "";
             g_free(value);
             state.allOff = sendEventsSwitchesOff(sendEvents, sendEvents == disabledOnExternalMouse && mousePresent());
         }
+        if (settings_ && tap_) state.tapAllOff = !g_settings_get_boolean(settings_, tapToClickKey);
         if (readsKcminputrc()) {
-            state.padsOff = kcminputrcPadsOff(readKcminputrc(setup_.configFolder));
+            const std::string text = readKcminputrc(setup_.configFolder);
+            state.padsOff = kcminputrcPadsOff(text);
+            state.padsTapOff = kcminputrcPadsTapOff(text);
         }
         if (readsXInput()) {
             for (const XInputDevice& device : xinput_->devices()) {
                 const bool off = device.events == DeviceEvents::disabled ||
                                  (device.events == DeviceEvents::disabledOnExternalMouse && mousePresent());
-                if (!off) continue;
-                if (auto identity = setup_.identify(device.node)) state.devicesOff.push_back(std::move(*identity));
+                if (!off && device.tapping) continue;
+                auto identity = setup_.identify(device.node);
+                if (!identity) continue;
+                if (off) state.devicesOff.push_back(*identity);
+                if (!device.tapping) state.devicesTapOff.push_back(std::move(*identity));
             }
+        }
+        if (sway_ && !sway_->broken()) {
+            for (PadName& pad : sway_->tapOff()) state.padsTapOff.push_back(std::move(pad));
         }
         return state;
     }
@@ -211,6 +244,18 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
+    static gboolean swayReadable(gint, GIOCondition, gpointer self) {
+        auto* watch = static_cast<DesktopTouchpadSwitch*>(self);
+        const bool changed = watch->sway_->takeEvents();
+        if (watch->sway_->broken()) {
+            // Sway ended: it says nothing more of its taps.
+            watch->reread();
+            return G_SOURCE_REMOVE;
+        }
+        if (changed) watch->reread();
+        return G_SOURCE_CONTINUE;
+    }
+
     // Whether kcminputrc or an input node changed.
     bool drainInotify() {
         bool relevant = false;
@@ -226,12 +271,16 @@ private:
     std::function<void(const TouchpadSwitch&)> changed_;
     GMainContext* context_;
     GSettings* settings_ = nullptr;
+    bool sendEvents_ = false;  // the schema has the switch's key
+    bool tap_ = false;         // the schema has tap-to-click's key
     int inotify_ = -1;
     int configWatch_ = -1;
     int inputWatch_ = -1;
     GSource* inotifySource_ = nullptr;
     std::unique_ptr<XInputDevices> xinput_;
     GSource* xinputSource_ = nullptr;
+    std::unique_ptr<SwayInputs> sway_;
+    GSource* swaySource_ = nullptr;
     TouchpadSwitch state_;  // what was told last; the thread's own once it runs
     std::atomic<bool> stopping_{false};
     std::thread thread_;
@@ -269,6 +318,7 @@ TouchpadSwitchSetup touchpadSwitchSetupOfSession(std::string inputFolder) {
     const std::string sessionType = sessionTypeOf(type ? type : "", set("WAYLAND_DISPLAY"), set("DISPLAY"));
     setup.sources = switchSourcesFor(desktop ? desktop : "", sessionType);
     if (setup.sources.xinput && set("DISPLAY")) setup.display = std::getenv("DISPLAY");
+    if (set("SWAYSOCK")) setup.swaySocket = std::getenv("SWAYSOCK");
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     if (config && config[0] == '/') {
@@ -282,7 +332,9 @@ TouchpadSwitchSetup touchpadSwitchSetupOfSession(std::string inputFolder) {
 
 std::unique_ptr<TouchpadSwitchWatch> followTouchpadSwitch(TouchpadSwitchSetup setup,
                                                           std::function<void(const TouchpadSwitch&)> changed) {
-    if (!setup.sources.schema && !setup.sources.kcminputrc && !setup.sources.xinput) return nullptr;
+    if (!setup.sources.schema && !setup.sources.kcminputrc && !setup.sources.xinput && setup.swaySocket.empty()) {
+        return nullptr;
+    }
     auto watch = std::make_unique<DesktopTouchpadSwitch>(std::move(setup), std::move(changed));
     if (!watch->follows()) return nullptr;
     watch->begin();

@@ -23,6 +23,7 @@ struct TouchpadSwitchSetup {
     std::string inputFolder;   // the input devices, looked through for an external mouse
     std::string schemaFolder;  // compiled GSettings schemas; empty: the system's
     std::string display;       // the X server whose input devices are read; empty: none
+    std::string swaySocket;    // sway's IPC socket, whose inputs tell where tapping is off; empty: none
     // Which pad an X device's node is; by default the evdev device there (identityAtNode).
     std::function<std::optional<DeviceIdentity>(const std::string& node)> identify;
 };
@@ -32,7 +33,7 @@ struct TouchpadSwitchSetup {
 std::optional<DeviceIdentity> identityAtNode(const std::string& inputFolder, const std::string& node);
 
 // This session's setup: XDG_CURRENT_DESKTOP, XDG_SESSION_TYPE (with WAYLAND_DISPLAY and
-// DISPLAY), XDG_CONFIG_HOME or ~/.config.
+// DISPLAY), XDG_CONFIG_HOME or ~/.config, SWAYSOCK.
 TouchpadSwitchSetup touchpadSwitchSetupOfSession(std::string inputFolder);
 
 // Calls `changed` at once with what the switch says, then from the watch's thread on every

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* deviceNodeName = "Device Node";
 constexpr const char* deviceEnabledName = "Device Enabled";
 constexpr const char* sendEventsName = "libinput Send Events Mode Enabled";
+constexpr const char* tappingName = "libinput Tapping Enabled";
 
 // In 4-byte units: far beyond a path or a few flags; a longer value is not one of ours.
 constexpr std::uint32_t propertyLimit = 1024;
@@ -59,7 +60,7 @@ std::optional<DeviceProperty> propertyOf(const xcb_input_xi_get_property_reply_t
 struct XInputDevices::Connection {
     xcb_connection_t* c = nullptr;
     std::uint8_t opcode = 0;
-    std::array<xcb_atom_t, 3> atoms{};  // node, enabled, send events
+    std::array<xcb_atom_t, 4> atoms{};  // node, enabled, send events, tapping
 
     ~Connection() {
         if (c) xcb_disconnect(c);
@@ -80,12 +81,12 @@ std::unique_ptr<XInputDevices> XInputDevices::connect(const std::string& display
     if (!version || version->major_version < 2) return nullptr;
 
     // Made when missing: a driver that comes later names its properties with the same atoms.
-    const char* names[] = {deviceNodeName, deviceEnabledName, sendEventsName};
-    xcb_intern_atom_cookie_t cookies[3];
-    for (int i = 0; i < 3; ++i) {
+    const char* names[] = {deviceNodeName, deviceEnabledName, sendEventsName, tappingName};
+    xcb_intern_atom_cookie_t cookies[4];
+    for (int i = 0; i < 4; ++i) {
         cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         Freed<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(c, cookies[i], nullptr)};
         if (!atom) return nullptr;
         connection->atoms[static_cast<std::size_t>(i)] = atom->atom;
@@ -144,7 +145,7 @@ std::vector<XInputDevice> XInputDevices::devices() {
 
     // Every question first, then every answer: one round trip for all devices.
     struct Asked {
-        std::array<xcb_input_xi_get_property_cookie_t, 3> cookies;
+        std::array<xcb_input_xi_get_property_cookie_t, 4> cookies;
     };
     std::vector<Asked> asked;
     for (auto it = xcb_input_xi_query_device_infos_iterator(list.get()); it.rem; xcb_input_xi_device_info_next(&it)) {
@@ -154,16 +155,16 @@ std::vector<XInputDevice> XInputDevices::devices() {
             continue;
         }
         Asked a{};
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             a.cookies[i] = xcb_input_xi_get_property(c, it.data->deviceid, 0, connection_->atoms[i], XCB_ATOM_ANY, 0,
                                                      propertyLimit);
         }
         asked.push_back(a);
     }
     for (const Asked& a : asked) {
-        std::array<std::optional<DeviceProperty>, 3> properties;
+        std::array<std::optional<DeviceProperty>, 4> properties;
         bool gone = false;
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             xcb_generic_error_t* error = nullptr;
             Freed<xcb_input_xi_get_property_reply_t> reply{xcb_input_xi_get_property_reply(c, a.cookies[i], &error)};
             if (error) {
@@ -175,7 +176,7 @@ std::vector<XInputDevice> XInputDevices::devices() {
         if (gone) continue;
         const auto node = deviceNodeOf(properties[0]);
         if (!node) continue;
-        found.push_back({*node, deviceEventsOf(properties[1], properties[2])});
+        found.push_back({*node, deviceEventsOf(properties[1], properties[2]), tappingOf(properties[3])});
     }
     return found;
 }

@@ -14,6 +14,7 @@ namespace velorin::multitouch {
 struct XInputDevice {
     std::string node;  // "Device Node"
     DeviceEvents events = DeviceEvents::enabled;
+    bool tapping = true;  // "libinput Tapping Enabled"
     bool operator==(const XInputDevice&) const = default;
 };
 

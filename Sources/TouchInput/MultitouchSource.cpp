@@ -75,6 +75,8 @@ void MultitouchSource::start(TouchFrameHandler handler) {
     startFn_ = lookUp<StartFn>(library, "MTDeviceStart");
     stopFn_ = lookUp<StopFn>(library, "MTDeviceStop");
     presentCount_ = reinterpret_cast<PresentCountFn>(dlsym(library, "MTDevicePresentCount"));
+    boundTapsFn_ = reinterpret_cast<BoundTapsFn>(dlsym(library, "MTDeviceSetBoundTaps"));
+    if (boundTaps_) setBoundTaps(*boundTaps_);
 
     MTDeviceList* list = createList();
     if (!list) throw MultitouchError::noDevices();
@@ -105,6 +107,23 @@ void MultitouchSource::start(TouchFrameHandler handler) {
 std::optional<long> MultitouchSource::presentDevices() {
     if (!presentCount_ || devices_.empty()) return std::nullopt;
     return presentCount_();
+}
+
+void MultitouchSource::setBoundTaps(const BoundTaps& taps) {
+    boundTaps_ = taps;
+    if (!boundTapsFn_) return;
+    MTBoundTaps plain{};
+    for (std::size_t n = 1; n <= 3; ++n) {
+        if (taps.fingers[n]) plain.fingers |= 1u << n;
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        if (taps.corners[c]) plain.corners |= 1u << c;
+    }
+    plain.recording = taps.recording ? 1 : 0;
+    plain.maxTravel = taps.maxTravel;
+    plain.cornerSize = taps.cornerSize;
+    plain.maxTapDuration = taps.maxTapDuration;
+    boundTapsFn_(&plain);
 }
 
 void MultitouchSource::stop() {

@@ -32,12 +32,15 @@ public:
     // From the framework's MTDevicePresentCount where it has one (our stand-in does; it is not
     // one of the five functions a start needs).
     std::optional<long> presentDevices() override;
+    // Through the framework's MTDeviceSetBoundTaps where it has one; kept until it is loaded.
+    void setBoundTaps(const BoundTaps& taps) override;
 
 private:
     using CallbackFn = void (*)(MTDeviceRef, MTContactFrameCallback);
     using StartFn = void (*)(MTDeviceRef, std::int32_t);
     using StopFn = void (*)(MTDeviceRef);
     using PresentCountFn = std::int32_t (*)();
+    using BoundTapsFn = void (*)(const MTBoundTaps*);
     struct ReleaseList {
         void operator()(MTDeviceList* list) const;
     };
@@ -53,6 +56,8 @@ private:
     StartFn startFn_ = nullptr;
     StopFn stopFn_ = nullptr;
     PresentCountFn presentCount_ = nullptr;
+    BoundTapsFn boundTapsFn_ = nullptr;
+    std::optional<BoundTaps> boundTaps_;
 };
 
 }  // namespace velorin

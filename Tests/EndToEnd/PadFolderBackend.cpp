@@ -130,6 +130,7 @@ public:
     }
 
     bool grabbedElsewhere() override { return false; }
+    double now() override { return monotonicNow(); }
 
 private:
     void take() {

@@ -46,6 +46,7 @@ public:
 
     std::optional<MultitouchError> failure;  // the next starts throw this
     std::optional<long> present;             // touchpads present, when the source can tell
+    std::optional<BoundTaps> boundTaps;      // what the source was last told is bound
     int starts = 0;
     int stops = 0;
 
@@ -67,6 +68,7 @@ public:
         framework_->setHandler(nullptr);
     }
     std::optional<long> presentDevices() override { return framework_->present; }
+    void setBoundTaps(const BoundTaps& taps) override { framework_->boundTaps = taps; }
 
 private:
     std::shared_ptr<FakeFramework> framework_;

@@ -304,6 +304,34 @@ TEST_F(EngineLife, rearmWhileASequenceIsPending_newBoundSetStillLetsItGrow) {
 
 // ---- Front app
 
+// The source keeps the desktop's tap-to-click off the taps bound for the app in front.
+TEST_F(EngineLife, theSourceIsToldTheTapsBoundForTheFrontAppAndWhileRecording) {
+    Engine& e = startEngine(configWith({
+        binding(Gesture::tap(3, 2), copyAction),
+        binding(Gesture::cornerTap(Gesture::Corner::bottomRight), copyAction, {"com.apple.Terminal"}),
+        binding(Gesture::tap(4, 1), copyAction),
+        binding(Gesture::hold(2), copyAction),
+        binding(Gesture::tap(1, 1), copyAction, {"com.apple.Safari"}),
+    }));
+    ASSERT_TRUE(framework->boundTaps);
+    BoundTaps expected;
+    expected.fingers[3] = true;  // a double tap counts: its first tap would click
+    expected.maxTravel = RecognizerConfig{}.maxTravel;
+    expected.cornerSize = RecognizerConfig{}.cornerSize;
+    expected.maxTapDuration = RecognizerConfig{}.maxTapDuration;
+    EXPECT_EQ(*framework->boundTaps, expected) << "four-finger taps and holds never click";
+
+    activate(runningApp(3, "com.apple.Terminal"));
+    BoundTaps terminal = expected;
+    terminal.corners[static_cast<std::size_t>(Gesture::Corner::bottomRight)] = true;
+    EXPECT_EQ(*framework->boundTaps, terminal);
+
+    e.recordNextGesture([](const Gesture&) {});
+    EXPECT_TRUE(framework->boundTaps->recording);
+    e.cancelRecording();
+    EXPECT_EQ(*framework->boundTaps, terminal);
+}
+
 TEST_F(EngineLife, activationNotices_changeTheFrontAppAndItsBoundSet) {
     Engine& e = startEngine(configWith(
         {binding(Gesture::tap(2, 1), copyAction), binding(Gesture::tap(2, 2), copyAction, {"com.apple.Safari"})}));

@@ -507,8 +507,8 @@ TEST_F(DeviceRegistryTest, whileTheDesktopHasTheTouchpadOff_nothingIsDeliveredAn
         TouchpadSwitch off;
     };
     const Case cases[] = {
-        {"every pad off (GNOME)", {true, {}, {}}},
-        {"this pad off by name (Plasma)", {false, {{0x06cb, 1, "Other"}, {0x06cb, 1, "A"}}, {}}},
+        {"every pad off (GNOME)", {true, {}, {}, false, {}, {}}},
+        {"this pad off by name (Plasma)", {false, {{0x06cb, 1, "Other"}, {0x06cb, 1, "A"}}, {}, false, {}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,7 +534,8 @@ TEST_F(DeviceRegistryTest, aTouchpadTheDesktopDoesNotNameOff_goesOnDelivering) {
     }
     ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
     ASSERT_TRUE(control->waitForOpens("/dev/input/event5", 1));
-    control->switchTouchpads(TouchpadSwitch{false, {{0x06cb, 2, "B"}, {0x06cb, 1, "B"}, {0x06cb, 2, "A"}}, {}}, 1.0);
+    control->switchTouchpads(
+        TouchpadSwitch{false, {{0x06cb, 2, "B"}, {0x06cb, 1, "B"}, {0x06cb, 2, "A"}}, {}, false, {}, {}}, 1.0);
     ASSERT_TRUE(control->waitForIdle("/dev/input/event5"));
     control->send("/dev/input/event5", landAt(2.0));
     ASSERT_TRUE(control->waitForIdle("/dev/input/event5"));
@@ -551,13 +552,13 @@ TEST_F(DeviceRegistryTest, theSessionAndTheDesktopSwitch_eachKeepTheTouchpadSile
     control->send("/dev/input/event4", landAt(10.0));
     ASSERT_TRUE(sink.waitFor(1));
 
-    control->switchTouchpads(TouchpadSwitch{true, {}, {}}, 10.05);
+    control->switchTouchpads(TouchpadSwitch{true, {}, {}, false, {}, {}}, 10.05);
     control->switchSession(false, 10.1);
     control->switchTouchpads(TouchpadSwitch{}, 11.0);  // on, but another user's session is active
     ASSERT_TRUE(control->waitForIdle("/dev/input/event4"));
     control->send("/dev/input/event4", EventScript().at(12.0).land(1, 7, 200, 200).report().take());
     ASSERT_TRUE(control->waitForIdle("/dev/input/event4"));
-    control->switchTouchpads(TouchpadSwitch{true, {}, {}}, 13.0);
+    control->switchTouchpads(TouchpadSwitch{true, {}, {}, false, {}, {}}, 13.0);
     control->switchSession(true, 14.0);  // back, but the desktop has the pad off again
     ASSERT_TRUE(control->waitForIdle("/dev/input/event4"));
     control->send("/dev/input/event4", EventScript().at(15.0).land(2, 8, 300, 300).report().take());
@@ -572,7 +573,7 @@ TEST_F(DeviceRegistryTest, theSessionAndTheDesktopSwitch_eachKeepTheTouchpadSile
 }
 
 TEST_F(DeviceRegistryTest, offBeforeStarting_andAPadThatComesWhileOff_deliverNothingUntilOn) {
-    control->touchpadSwitch = TouchpadSwitch{true, {}, {}};
+    control->touchpadSwitch = TouchpadSwitch{true, {}, {}, false, {}, {}};
     const auto d = startOnly("/dev/input/event4", pad("A"));
     control->send("/dev/input/event4", landAt(1.0));
     control->plug("/dev/input/event7", pad("Later", 2));
@@ -601,4 +602,210 @@ TEST_F(DeviceRegistryTest, touchpadGrabbedByAnotherProgram_isNotListed) {
     EXPECT_EQ(list().size(), 1u);
     control->grab("/dev/input/event4", false);
     EXPECT_EQ(list().size(), 2u);
+}
+
+// ---- The desktop's copy of a pad, while taps it would click are bound
+
+namespace {
+
+std::mutex blockMutex;
+std::condition_variable blockCv;
+bool blocking = false;  // the next frames wait in the callback until this is false
+
+int32_t recordBlocking(MTDeviceRef device, const MTTouch* touches, int32_t count, double timestamp, int32_t frame) {
+    record<1>(device, touches, count, timestamp, frame);
+    std::unique_lock lock(blockMutex);
+    blockCv.wait(lock, [] { return !blocking; });
+    return 0;
+}
+
+std::vector<input_event> threeFingersLand(double t) {
+    return EventScript()
+        .at(t)
+        .land(0, 1, 400, 250)
+        .land(1, 2, 500, 250)
+        .land(2, 3, 600, 250)
+        .fingers(3)
+        .report()
+        .take();
+}
+std::vector<input_event> twoFingersLand(double t) {
+    return EventScript().at(t).land(0, 4, 400, 250).land(1, 5, 500, 250).fingers(2).report().take();
+}
+std::vector<input_event> allLift(double t, int fingers) {
+    EventScript script;
+    script.at(t);
+    for (int slot = 0; slot < fingers; ++slot) script.lift(slot);
+    return script.fingers(0).report().take();
+}
+
+BoundTaps threeFingerTaps() {
+    BoundTaps taps;
+    taps.fingers[3] = true;
+    return taps;
+}
+
+constexpr double heldUntil = desktopTapTimeoutSeconds + tapTimeoutMarginSeconds;
+
+}  // namespace
+
+class DesktopClone : public DeviceRegistryTest {
+protected:
+    const std::string node = "/dev/input/event4";
+
+    FakeBackend::Control::Clone clone() {
+        std::lock_guard lock(control->mutex);
+        return control->clones[node];
+    }
+    bool waitForClone(const std::function<bool(const FakeBackend::Control::Clone&)>& done) {
+        return control->waitUntil([&] { return done(control->clones[node]); });
+    }
+    // Starts the pad with three-finger taps bound, and waits until it is held with its clone live.
+    MTDeviceRef startHeld(MTContactFrameCallback callback = &record<1>) {
+        control->plug(node, pad("A"));
+        const auto d = list().at(0);
+        registry->registerCallback(d, callback);
+        registry->start(d);
+        EXPECT_TRUE(control->waitForOpens(node, 1));
+        registry->setBoundTaps(threeFingerTaps());
+        EXPECT_TRUE(waitForClone([](const auto& c) { return c.alive; }));
+        EXPECT_FALSE(clone().grabbed) << "the desktop is given its moment to open the clone first";
+        control->tick(node, cloneSettleSeconds);  // made at 0, when the reader was told
+        EXPECT_TRUE(waitForClone([](const auto& c) { return c.grabbed; }));
+        return d;
+    }
+};
+
+TEST_F(DesktopClone, reportsPassAtOnce_butTheReleaseOfABoundTapWaitsForTheDesktopsTimeout) {
+    startHeld();
+    control->send(node, threeFingersLand(10.0));
+    control->send(node, allLift(10.1, 3));
+    ASSERT_TRUE(sink.waitFor(2));  // our own reader still gets every frame, at once
+    ASSERT_TRUE(control->waitForIdle(node));
+    EXPECT_EQ(clone().reports.size(), 1u) << "the landing went on; the release waits";
+
+    control->tick(node, 10.0 + heldUntil - 0.001);
+    ASSERT_TRUE(control->waitForIdle(node));
+    EXPECT_EQ(clone().reports.size(), 1u);
+    control->tick(node, 10.0 + heldUntil);
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.reports.size() == 2; }));
+    EXPECT_EQ(clone().reports[0].size(), threeFingersLand(10.0).size());
+    EXPECT_EQ(clone().reports[1].size(), allLift(10.1, 3).size());
+
+    // A two-finger tap is not bound: it passes whole at once, and so would scrolling.
+    control->send(node, twoFingersLand(20.0));
+    control->send(node, allLift(20.1, 2));
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.reports.size() == 4; }));
+}
+
+TEST_F(DesktopClone, isMadeOnlyWhileTapToClickIsOnAndATapItWouldClickIsBound) {
+    control->plug(node, pad("A"));
+    const auto d = list().at(0);
+    registry->registerCallback(d, &record<1>);
+    registry->start(d);
+    ASSERT_TRUE(control->waitForOpens(node, 1));
+    TouchpadSwitch tapOff;
+    tapOff.tapAllOff = true;
+    control->switchTouchpads(tapOff, 1.0);
+    registry->setBoundTaps(threeFingerTaps());
+    ASSERT_TRUE(control->waitForIdle(node));
+    EXPECT_EQ(clone().made, 0);
+
+    control->switchTouchpads(TouchpadSwitch{}, 2.0);
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.alive; }));
+
+    BoundTaps fourFingers;  // no tap the desktop clicks
+    registry->setBoundTaps(fourFingers);
+    ASSERT_TRUE(waitForClone([](const auto& c) { return !c.alive; }));
+    EXPECT_EQ(clone().made, 1);
+}
+
+TEST_F(DesktopClone, aStalledReader_letsThePadGoAndTakesItAgainOnlyOnceTheFingersLifted) {
+    {
+        std::lock_guard lock(blockMutex);
+        blocking = true;
+    }
+    startHeld(&recordBlocking);
+    control->send(node, threeFingersLand(10.0));
+    // The reader waits in our callback: the watchdog gives the pad back, fingers lifted on the clone.
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.releases == 1; }));
+    EXPECT_FALSE(clone().grabbed);
+    {
+        std::lock_guard lock(blockMutex);
+        blocking = false;
+    }
+    blockCv.notify_all();
+    ASSERT_TRUE(waitForClone([](const auto& c) { return !c.alive; }));
+    const std::size_t sent = clone().reports.size();
+    control->send(node, allLift(10.6, 3));
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.made == 2; }));
+    EXPECT_EQ(clone().reports.size(), sent) << "nothing of the stalled contact reaches the desktop twice";
+}
+
+TEST_F(DesktopClone, aPadAnotherProgramHolds_isNotTaken) {
+    control->plug(node, pad("A"));
+    const auto d = list().at(0);
+    registry->registerCallback(d, &record<1>);
+    registry->start(d);
+    ASSERT_TRUE(control->waitForOpens(node, 1));
+    control->grab(node, true);
+    registry->setBoundTaps(threeFingerTaps());
+    ASSERT_TRUE(control->waitForGrabChecks(node, 1));
+    ASSERT_TRUE(control->waitForIdle(node));
+    EXPECT_EQ(clone().made, 0);
+    // The other program let go: the pad speaks to us again, and then it is taken.
+    control->grab(node, false);
+    control->send(node, EventScript().at(5.0).key(BTN_LEFT, false).report().take());
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.alive; }));
+}
+
+TEST_F(DesktopClone, anotherUsersSession_getsThePadBack) {
+    startHeld();
+    control->switchSession(false, 5.0);
+    ASSERT_TRUE(waitForClone([](const auto& c) { return !c.alive && !c.grabbed; }));
+    control->switchSession(true, 6.0);
+    ASSERT_TRUE(waitForClone([](const auto& c) { return c.alive && c.made == 2; }));
+}
+
+TEST_F(DesktopClone, stopping_sendsAWaitingReleaseThenDropsTheClone) {
+    const auto d = startHeld();
+    control->send(node, threeFingersLand(10.0));
+    control->send(node, allLift(10.1, 3));
+    ASSERT_TRUE(sink.waitFor(2));
+    ASSERT_TRUE(control->waitForIdle(node));
+    registry->stop(d);
+    const auto c = clone();
+    EXPECT_FALSE(c.alive);
+    EXPECT_FALSE(c.grabbed);
+    ASSERT_GE(c.reports.size(), 2u);
+    EXPECT_EQ(c.reports[1].size(), allLift(10.1, 3).size()) << "the held release went out before the clone went";
+}
+
+TEST_F(DesktopClone, noCloneToBeMade_leavesThePadAlone) {
+    control->clonesFail = true;
+    control->plug(node, pad("A"));
+    const auto d = list().at(0);
+    registry->registerCallback(d, &record<1>);
+    registry->start(d);
+    ASSERT_TRUE(control->waitForOpens(node, 1));
+    registry->setBoundTaps(threeFingerTaps());
+    control->tick(node, cloneSettleSeconds);
+    control->send(node, threeFingersLand(10.0));
+    control->send(node, allLift(10.1, 3));
+    ASSERT_TRUE(sink.waitFor(2));
+    EXPECT_EQ(clone().made, 0);
+    EXPECT_FALSE(clone().grabbed);
+}
+
+TEST_F(DesktopClone, nothingBoundAnyMoreUnderAFinger_givesThePadBackOnceTheFingersLifted) {
+    startHeld();
+    control->send(node, threeFingersLand(10.0));
+    ASSERT_TRUE(sink.waitFor(1));
+    registry->setBoundTaps(BoundTaps{});
+    ASSERT_TRUE(control->waitForIdle(node));
+    EXPECT_TRUE(clone().grabbed) << "the desktop saw these fingers land on the copy: they lift there";
+    control->send(node, allLift(10.5, 3));
+    ASSERT_TRUE(waitForClone([](const auto& c) { return !c.alive; }));
+    ASSERT_GE(clone().reports.size(), 2u);
+    EXPECT_EQ(clone().reports[1].size(), allLift(10.5, 3).size());
 }

@@ -41,6 +41,12 @@ public:
             case Control::Item::Kind::events:
                 read.outcome = Outcome::events;
                 read.events = std::move(item.events);
+                // Read when the last of them happened.
+                if (!read.events.empty()) {
+                    const input_event& last = read.events.back();
+                    read.now =
+                        static_cast<double>(last.input_event_sec) + static_cast<double>(last.input_event_usec) * 1e-6;
+                }
                 break;
             case Control::Item::Kind::tick:
                 read.outcome = Outcome::deadline;
@@ -64,6 +70,54 @@ public:
         ++control_->grabChecks[node_];
         control_->cv.notify_all();
         return control_->grabbed[node_];
+    }
+
+    // The time of the last interruption stands for now.
+    double now() override {
+        std::lock_guard lock(control_->mutex);
+        return control_->interruptNow;
+    }
+
+    bool makeClone() override {
+        std::lock_guard lock(control_->mutex);
+        if (control_->clonesFail) return false;
+        Control::Clone& clone = control_->clones[node_];
+        if (!clone.alive) ++clone.made;
+        clone.alive = true;
+        control_->cv.notify_all();
+        return true;
+    }
+    bool grab() override {
+        std::lock_guard lock(control_->mutex);
+        Control::Clone& clone = control_->clones[node_];
+        if (control_->grabbed[node_] || !clone.alive) return false;
+        clone.grabbed = true;
+        clone.muted = false;
+        control_->cv.notify_all();
+        return true;
+    }
+    void toClone(const std::vector<input_event>& report) override {
+        std::lock_guard lock(control_->mutex);
+        Control::Clone& clone = control_->clones[node_];
+        if (clone.alive && !clone.muted) clone.reports.push_back(report);
+        control_->cv.notify_all();
+    }
+    void release() override {
+        std::lock_guard lock(control_->mutex);
+        Control::Clone& clone = control_->clones[node_];
+        if (clone.alive && !clone.muted) {
+            clone.reports.push_back(multitouch::liftReport(pad_.snapshot.axes.slotCount));
+            ++clone.releases;
+        }
+        clone.grabbed = false;
+        clone.muted = true;
+        control_->cv.notify_all();
+    }
+    void dropClone() override {
+        release();
+        std::lock_guard lock(control_->mutex);
+        control_->clones[node_].alive = false;
+        control_->cv.notify_all();
     }
 
 private:
@@ -161,6 +215,11 @@ bool Control::waitForIdle(const std::string& node) {
         const auto it = streams.find(node);
         return it != streams.end() && it->second->items.empty() && !it->second->interrupted && it->second->waiting;
     });
+}
+
+bool Control::waitUntil(const std::function<bool()>& done) {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, threadWait, done);
 }
 
 bool Control::watchingSession() {

@@ -43,6 +43,20 @@ public:
         // Waits until the node's reader took everything sent and waits for more.
         bool waitForIdle(const std::string& node);
         bool watchingSession();
+        // Waits (for threads, not for time) until `done` holds, with `mutex` held.
+        bool waitUntil(const std::function<bool()>& done);
+
+        // The desktop's copy of a pad, as the registry made it through the stream.
+        struct Clone {
+            int made = 0;
+            bool alive = false;
+            bool grabbed = false;                           // we hold the pad
+            bool muted = true;                              // reports are dropped
+            int releases = 0;                               // times the grab was let go with the clone live
+            std::vector<std::vector<input_event>> reports;  // what reached the clone
+        };
+        std::map<std::string, Clone> clones;
+        bool clonesFail = false;
 
         // What the fake streams and watches share with the test, under `mutex`.
         struct Item {

@@ -1,4 +1,5 @@
 #include "MultitouchSupport/TouchpadSwitch.h"
+#include "MultitouchSupport/TouchpadSwitchSway.h"
 
 #include <gtest/gtest.h>
 #include <libevdev/libevdev.h>
@@ -230,18 +231,67 @@ TEST(TouchpadSwitch, isOff_matchesAPadByVendorProductAndName) {
     };
     const Case cases[] = {
         {"all on", {}, false},
-        {"all off", {true, {}, {}}, true},
-        {"this pad off", {false, {{1, 2, "Other"}, {1267, 12410, "ELAN Touchpad"}}, {}}, true},
-        {"another vendor", {false, {{1268, 12410, "ELAN Touchpad"}}, {}}, false},
-        {"another product", {false, {{1267, 12411, "ELAN Touchpad"}}, {}}, false},
-        {"another name", {false, {{1267, 12410, "ELAN Touchpad 2"}}, {}}, false},
-        {"this device off", {false, {}, {other, pad}}, true},
-        {"this device off, read at another port", {false, {}, {atAnotherPort}}, true},
-        {"another device off", {false, {}, {other}}, false},
-        {"a device of another bus off", {false, {}, {onAnotherBus}}, false},
-        {"a device of another serial off", {false, {}, {anotherSerial}}, false},
+        {"all off", {true, {}, {}, false, {}, {}}, true},
+        {"this pad off", {false, {{1, 2, "Other"}, {1267, 12410, "ELAN Touchpad"}}, {}, false, {}, {}}, true},
+        {"another vendor", {false, {{1268, 12410, "ELAN Touchpad"}}, {}, false, {}, {}}, false},
+        {"another product", {false, {{1267, 12411, "ELAN Touchpad"}}, {}, false, {}, {}}, false},
+        {"another name", {false, {{1267, 12410, "ELAN Touchpad 2"}}, {}, false, {}, {}}, false},
+        {"this device off", {false, {}, {other, pad}, false, {}, {}}, true},
+        {"this device off, read at another port", {false, {}, {atAnotherPort}, false, {}, {}}, true},
+        {"another device off", {false, {}, {other}, false, {}, {}}, false},
+        {"a device of another bus off", {false, {}, {onAnotherBus}, false, {}, {}}, false},
+        {"a device of another serial off", {false, {}, {anotherSerial}, false, {}, {}}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.state.isOff(pad), c.off) << c.name;
+}
+
+TEST(TouchpadSwitch, tapToClickIsOnUnlessTheDesktopSaysOffForThePad) {
+    DeviceIdentity pad;
+    pad.name = "ELAN Touchpad";
+    pad.vendor = 1267;
+    pad.product = 12410;
+    pad.phys = "i2c-ELAN1200:00";
+    DeviceIdentity atAnotherPort = pad;
+    atAnotherPort.phys = "usb-0000:00:14.0-2/input0";
+    DeviceIdentity other = pad;
+    other.product = 1;
+    struct Case {
+        const char* name;
+        TouchpadSwitch state;
+        bool taps;
+    };
+    const Case cases[] = {
+        {"nothing said", {}, true},
+        {"off everywhere (GNOME)", {false, {}, {}, true, {}, {}}, false},
+        {"off for this pad (Plasma)", {false, {}, {}, false, {{1267, 12410, "ELAN Touchpad"}}, {}}, false},
+        {"off for another pad", {false, {}, {}, false, {{1267, 1, "ELAN Touchpad"}}, {}}, true},
+        {"off for this device (X)", {false, {}, {}, false, {}, {atAnotherPort}}, false},
+        {"off for another device", {false, {}, {}, false, {}, {other}}, true},
+        {"the pad switched off says nothing of its taps", {true, {}, {}, false, {}, {}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.state.tapsClick(pad), c.taps) << c.name;
+}
+
+TEST(TouchpadSwitch, kcminputrcAndXInputSayWhereTapToClickIsOff) {
+    const std::string text =
+        "[Libinput][1267][12410][ELAN Touchpad]\n"
+        "TapToClick=false\n"
+        "Enabled=true\n"
+        "[Libinput][1][2][Other]\n"
+        "TapToClick=true\n"
+        "[Libinput][3][4][Third]\n"
+        "TapToClick=off\n"
+        "TapToClick=on\n"
+        "[Libinput][5][6][Fourth]\n"
+        "TapToClick=maybe\n";
+    EXPECT_EQ(kcminputrcPadsTapOff(text), (std::vector<PadName>{{1267, 12410, "ELAN Touchpad"}}));
+    EXPECT_TRUE(kcminputrcPadsOff(text).empty());
+
+    using Type = DeviceProperty::Type;
+    EXPECT_TRUE(tappingOf(DeviceProperty{Type::integer, 8, {1}}));
+    EXPECT_FALSE(tappingOf(DeviceProperty{Type::integer, 8, {0}}));
+    EXPECT_TRUE(tappingOf(std::nullopt)) << "another driver: nothing said";
+    EXPECT_TRUE(tappingOf(DeviceProperty{Type::integer, 32, {0}}));
 }
 
 TEST(TouchpadSwitch, anExternalMouseIsAUsbOrBluetoothPointerThatIsNoTouchpad) {
@@ -278,4 +328,20 @@ TEST(TouchpadSwitch, anExternalMouseIsAUsbOrBluetoothPointerThatIsNoTouchpad) {
         EXPECT_EQ(isExternalMouse(device), c.external) << c.name;
         libevdev_free(device);
     }
+}
+
+TEST(TouchpadSwitch, swaysInputsSayWhichTouchpadsHaveTappingOff) {
+    const std::string reply = R"([
+        {"identifier": "1267:12410:ELAN_Touchpad", "name": "ELAN Touchpad", "vendor": 1267, "product": 12410,
+         "type": "touchpad", "libinput": {"tap": "disabled", "send_events": "enabled"}},
+        {"identifier": "1267:12410:ELAN_Touchpad", "name": "ELAN Touchpad", "vendor": 1267, "product": 12410,
+         "type": "touchpad", "libinput": {"tap": "disabled"}},
+        {"name": "Other", "vendor": 1, "product": 2, "type": "touchpad", "libinput": {"tap": "enabled"}},
+        {"name": "Mouse", "vendor": 3, "product": 4, "type": "pointer", "libinput": {"tap": "disabled"}},
+        {"name": "No ids", "type": "touchpad", "libinput": {"tap": "disabled"}},
+        {"name": "No libinput", "vendor": 5, "product": 6, "type": "touchpad"}
+    ])";
+    EXPECT_EQ(swayPadsTapOff(reply), (std::vector<PadName>{{1267, 12410, "ELAN Touchpad"}}));
+    EXPECT_TRUE(swayPadsTapOff("not json").empty());
+    EXPECT_TRUE(swayPadsTapOff(R"({"success": false})").empty());
 }

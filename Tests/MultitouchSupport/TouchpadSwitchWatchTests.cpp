@@ -69,9 +69,11 @@ public:
         g_settings_schema_unref(schema);
         g_settings_schema_source_unref(source);
         g_settings_reset(settings_, sendEventsKey);
+        g_settings_reset(settings_, tapToClickKey);
     }
     ~Settings() { g_object_unref(settings_); }
     void set(const char* value) { g_settings_set_string(settings_, sendEventsKey, value); }
+    void setTap(bool on) { g_settings_set_boolean(settings_, tapToClickKey, on); }
 
 private:
     GSettings* settings_ = nullptr;
@@ -89,7 +91,7 @@ TEST(TouchpadSwitchWatch, followsGnomesSendEvents) {
     ASSERT_EQ(told.states().size(), 1u);  // told at once
     EXPECT_EQ(told.states()[0], TouchpadSwitch{});
 
-    const TouchpadSwitch off{true, {}, {}};
+    const TouchpadSwitch off{true, {}, {}, false, {}, {}};
     settings.set("disabled");
     EXPECT_TRUE(told.waitFor(off));
     settings.set("disabled-on-external-mouse");  // and no mouse: on
@@ -97,6 +99,12 @@ TEST(TouchpadSwitchWatch, followsGnomesSendEvents) {
     settings.set("disabled");
     EXPECT_TRUE(told.waitFor(off));
     settings.set("enabled");
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));
+
+    // Its tap-to-click, which a bound tap must not also click through.
+    settings.setTap(false);
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {}, {}, true, {}, {}}));
+    settings.setTap(true);
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));
     watch.reset();
 
@@ -119,14 +127,14 @@ TEST(TouchpadSwitchWatch, followsKcminputrcAsPlasmaRewritesIt) {
     auto watch = followTouchpadSwitch(setup, told.callback());
     ASSERT_NE(watch, nullptr);
     ASSERT_EQ(told.states().size(), 1u);
-    EXPECT_EQ(told.states()[0], (TouchpadSwitch{false, {elan}, {}}));
+    EXPECT_EQ(told.states()[0], (TouchpadSwitch{false, {elan}, {}, false, {}, {}}));
 
     writeKcminputrc(folder, offText(other));
-    EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {other}, {}}));
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {other}, {}, false, {}, {}}));
     writeKcminputrc(folder, "[Libinput][1739][52710][Other Touchpad\nEnabled=false\n\x01\x02");
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));                                    // unreadable: on
     std::ofstream(folder + "/kcminputrc", std::ios::app) << "\n" << offText(elan);  // written in place
-    EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {elan}, {}}));
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{false, {elan}, {}, false, {}, {}}));
     fs::remove(folder + "/kcminputrc");
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));
 }
@@ -242,7 +250,7 @@ TEST(TouchpadSwitchWatch, offOnlyWhileAnExternalMouseIsPlugged) {
     libevdev_free(description);
     if (rc != 0) GTEST_SKIP() << "the kernel refused a virtual mouse";
     // Once udev lets us read the new node (its permissions change), the mouse is seen.
-    EXPECT_TRUE(told.waitFor(TouchpadSwitch{true, {}, {}}));
+    EXPECT_TRUE(told.waitFor(TouchpadSwitch{true, {}, {}, false, {}, {}}));
     libevdev_uinput_destroy(uinput);
     EXPECT_TRUE(told.waitFor(TouchpadSwitch{}));
 }

@@ -149,7 +149,7 @@ TEST_F(XInputSwitch, followsTheDevicesPropertiesAsTheDesktopChangesThem) {
     ASSERT_EQ(told.states().size(), 1u);  // told at once
     EXPECT_EQ(told.states()[0], TouchpadSwitch{});
 
-    const TouchpadSwitch elanOff{false, {}, {elan}};
+    const TouchpadSwitch elanOff{false, {}, {elan}, false, {}, {}};
     struct Step {
         const char* name;
         std::function<bool()> change;
@@ -188,15 +188,17 @@ TEST_F(XInputSwitch, followsTheDevicesPropertiesAsTheDesktopChangesThem) {
              return settings_.setNode(keyboard_, "/dev/input/event9") &&
                     settings_.set(keyboard_, enabled, XCB_ATOM_INTEGER, {0});
          },
-         {false, {}, {elan, second}}},
-        {"the first pad's node gone", [&] { return settings_.remove(mouse_, "Device Node"); }, {false, {}, {second}}},
+         {false, {}, {elan, second}, false, {}, {}}},
+        {"the first pad's node gone",
+         [&] { return settings_.remove(mouse_, "Device Node"); },
+         {false, {}, {second}, false, {}, {}}},
         {"a node no pad answers", [&] { return settings_.setNode(keyboard_, "/dev/input/event12"); }, {}},
         {"a device that can't be disabled, with its events off",
          [&] {
              return settings_.setNode(xtest_, "/dev/input/event9") &&
                     settings_.set(xtest_, sendEvents, XCB_ATOM_INTEGER, {1, 0});
          },
-         {false, {}, {second}}},
+         {false, {}, {second}, false, {}, {}}},
         {"its property removed", [&] { return settings_.remove(xtest_, sendEvents); }, {}},
     };
     for (const Step& step : steps) {
@@ -212,7 +214,7 @@ TEST_F(XInputSwitch, aPadOffWhenTheWatchBeginsIsToldSoAtOnce) {
     auto watch = followTouchpadSwitch(plasmaX11(input_.path().string()), told.callback());
     ASSERT_NE(watch, nullptr);
     ASSERT_EQ(told.states().size(), 1u);
-    EXPECT_EQ(told.states()[0], (TouchpadSwitch{false, {}, {second}}));
+    EXPECT_EQ(told.states()[0], (TouchpadSwitch{false, {}, {second}, false, {}, {}}));
 }
 
 TEST_F(XInputSwitch, devicesListTheirNodesAndWhatTheirPropertiesSay) {
