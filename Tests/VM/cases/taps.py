@@ -1,0 +1,198 @@
+"""Bound taps with sway's tap-to-click on: the program holds the pad and gives sway a copy
+of it, in which only the release of a bound tap comes late, so that it does what it is
+bound to and no more, while everything else of the pad works as before."""
+
+import errno
+import fcntl
+import os
+import shutil
+import signal
+import time
+
+import configs
+from configs import corner, keystroke, tap
+from guest import CaseFailure, wait_for
+from pad import EVIOCGRAB
+
+RULE = "70-velorin.rules"
+# The three-finger tap and a corner tap bound; one-finger taps are not.
+TAPS = configs.bindings(tap(3), keystroke("t"), corner("bottomRight"), keystroke("n"))
+PAD_NAME = "Velorin Test Touchpad"
+
+
+def held(pad):
+    """Whether a program holds the pad grabbed (asked by grabbing it for an instant)."""
+    fd = os.open(pad.node, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        fcntl.ioctl(fd, EVIOCGRAB, 1)
+    except OSError as e:
+        return e.errno == errno.EBUSY
+    else:
+        fcntl.ioctl(fd, EVIOCGRAB, 0)
+        return False
+    finally:
+        os.close(fd)
+
+
+def clone_nodes():
+    """The event nodes of our copies of a pad."""
+    nodes = []
+    for block in open("/proc/bus/input/devices").read().split("\n\n"):
+        if 'P: Phys=velorin-clone:' in block:
+            handlers = block.split("H: Handlers=")[1].split("\n")[0].split()
+            nodes += ["/dev/input/" + h for h in handlers if h.startswith("event")]
+    return nodes
+
+
+def start_held(vm, config=TAPS):
+    """The program with `config`, holding the plain pad, its copy in sway's list."""
+    vm.sway(tap=True)
+    client = vm.client()
+    pad = vm.plain_pad()
+    vm.velorin(config, pads=[pad])
+    try:
+        wait_for("the pad's copy in sway", lambda: sum(d["name"] == PAD_NAME for d in vm.inputs()) == 2, bound=20)
+        wait_for("the program to hold the pad", lambda: held(pad), bound=20)
+    except CaseFailure as e:
+        devices = open("/proc/bus/input/devices").read()
+        names = [(d["name"], d["type"], d.get("libinput", {}).get("tap")) for d in vm.inputs()]
+        raise CaseFailure(f"{e}; the kernel lists {devices}; sway lists {names}")
+    return client, pad
+
+
+def buttons(events):
+    return [e for e in events if e[0] == "button"]
+
+
+def case_a_bound_three_finger_tap_types_its_keys_and_clicks_nothing(vm):
+    client, pad = start_held(vm)
+    for _ in range(3):
+        mark = client.out.mark()
+        pad.tap(configs.fingers(3))
+        events = vm.fence(mark)
+        assert not buttons(events), f"the tap also clicked: {events}"
+        assert [e[1] for e in events if e[0] == "key" and e[2]] == ["t"], f"keys {events}"
+    props = [d for d in vm.inputs() if d["name"] == PAD_NAME]
+    vm.figure("taps: sway lists the pad and its copy as " +
+              "; ".join(f"{d['identifier']} tap {d['libinput'].get('tap')} dwt {d['libinput'].get('dwt')}"
+                        for d in props))
+
+
+def case_a_bound_corner_tap_gives_no_left_click(vm):
+    client, pad = start_held(vm)
+    mark = client.out.mark()
+    pad.tap([(0.90, 0.90)])  # bottom right, 0.10 of the pad from both edges
+    events = vm.fence(mark)
+    assert not buttons(events), f"the corner tap also clicked: {events}"
+    assert [e[1] for e in events if e[0] == "key" and e[2]] == ["n"], f"keys {events}"
+
+
+def case_an_unbound_one_finger_tap_still_clicks_and_tap_and_drag_drags(vm):
+    client, pad = start_held(vm)
+    mark = client.out.mark()
+    pad.tap(configs.fingers(1))
+    client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark)
+    pressed = [e for e in buttons(client.events(mark)) if e[2]]
+    assert [e[1] for e in pressed] == [272], f"a one-finger tap gave {client.events(mark)}"
+
+    # Tap, then touch again at once and move: libinput's tap-and-drag holds the button
+    # down through the motion.
+    time.sleep(0.6)  # past libinput's double-tap and drag timeouts: a fresh tap
+    mark = client.out.mark()
+    pad.tap([(0.4, 0.5)])
+    pad.send(pad.down_frame([(0.4, 0.5)]))
+    for i in range(1, 30):
+        time.sleep(0.01)
+        pad.send(pad.down_frame([(0.4 + 0.01 * i, 0.5)]))
+    pad.lift()
+    client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark, bound=10)
+    with client.out.cond:
+        lines = client.out.lines[mark:]
+    down = next(i for i, l in enumerate(lines) if "wl_pointer] button:" in l and "state: 1" in l)
+    up = next(i for i, l in enumerate(lines) if "wl_pointer] button:" in l and "state: 0" in l)
+    moved = [l for l in lines[down:up] if "wl_pointer] motion:" in l]
+    assert moved, f"no motion while the button was held: {lines}"
+
+
+def case_a_two_finger_scroll_still_scrolls(vm):
+    client, pad = start_held(vm)
+    mark = client.out.mark()
+    for i in range(30):
+        pad.send(pad.down_frame([(0.4, 0.3 + 0.015 * i), (0.55, 0.3 + 0.015 * i)]))
+        time.sleep(0.01)
+    pad.lift()
+    client.out.wait(r"wl_pointer\] axis: ", since=mark)
+
+
+def case_disable_while_typing_pairs_the_copy_with_the_built_in_keyboard(vm):
+    # Our udev rule, with the plain pad taken for a built-in one as a laptop's pad is.
+    shutil.copy(os.path.join(vm.src, "packaging/udev", RULE), "/run/udev/rules.d/")
+    with open("/run/udev/rules.d/69-velorin-test-integration.rules", "w") as f:
+        f.write(f'SUBSYSTEM=="input", ATTRS{{name}}=="{PAD_NAME}", '
+                'ENV{ID_INPUT_TOUCHPAD_INTEGRATION}="internal"\n')
+    vm.run(["udevadm", "control", "--reload"])
+    vm.run(["udevadm", "trigger", "--sysname-match=event*"])
+    vm.settle()
+    events, lines = vm.spawn("libinput-events", ["libinput", "debug-events", "--verbose"])
+    try:
+        lines.wait(r"DEVICE_ADDED")
+        vm.stop_velorin()
+        client, pad = start_held(vm, configs.bindings(tap(3), keystroke("t"), packs=()))
+        clones = wait_for("the copy's node", clone_nodes)
+        vm.settle()
+        props = vm.run(["udevadm", "info", "--query=property", clones[0]])
+        assert "ID_INPUT_TOUCHPAD_INTEGRATION=internal" in props, f"udev gives the copy {props}"
+        sysname = os.path.basename(clones[0])
+        lines.wait(sysname + r".*DEVICE_ADDED")
+        # Its motion shows once libinput has paired it.
+        for i in range(20):
+            pad.send(pad.down_frame([(0.3 + 0.01 * i, 0.5)]))
+        pad.lift()
+        lines.wait(sysname + r".*POINTER_MOTION")
+    finally:
+        events.kill()
+    with lines.cond:
+        pairs = [line.strip() for line in lines.lines if "dwt activated with" in line and sysname in line]
+    vm.figure("taps: disable-while-typing pairs the copy: " + " | ".join(pairs))
+    assert any("AT Translated Set 2 keyboard" in p for p in pairs), "the copy is not paired with the keyboard"
+
+
+def pad_works(vm, client, pad):
+    """Whether a one-finger tap clicks in sway (tap-to-click is on)."""
+    time.sleep(0.6)  # a fresh tap for libinput, past its double-tap timeout
+    mark = client.out.mark()
+    pad.tap(configs.fingers(1))
+    try:
+        client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark, bound=5)
+        return True
+    except CaseFailure:
+        return False
+
+
+def kill_program(vm, pad):
+    vm.app.send_signal(signal.SIGKILL)
+    vm.app.wait()
+    vm.app = None
+
+
+def case_killing_the_program_leaves_the_pad_working(vm):
+    client, pad = start_held(vm)
+    kill_program(vm, pad)
+    wait_for("the pad to be let go", lambda: not held(pad))
+    wait_for("the copy to go from sway", lambda: sum(d["name"] == PAD_NAME for d in vm.inputs()) == 1)
+    assert pad_works(vm, client, pad), "the pad clicks no more after the program was killed"
+
+
+def case_figure_killing_the_program_under_a_finger(vm):
+    # Printed, not asserted: sway's libinput missed the landing of the touch that lifts
+    # after the kill (it went to the copy), and may take the pad's later touches for palms.
+    client, pad = start_held(vm)
+    pad.send(pad.down_frame([(0.5, 0.5)]))
+    pad.send(pad.down_frame([(0.51, 0.5)]))
+    kill_program(vm, pad)
+    pad.lift()
+    wait_for("the pad to be let go", lambda: not held(pad))
+    wait_for("the copy to go from sway", lambda: sum(d["name"] == PAD_NAME for d in vm.inputs()) == 1)
+    works = pad_works(vm, client, pad)
+    vm.figure(f"taps: after SIGKILL under a finger, a one-finger tap on the pad "
+              f"{'clicks' if works else 'does nothing in sway'}")
