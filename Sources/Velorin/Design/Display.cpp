@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "Velorin/Design/Theme.h"
+
 namespace velorin {
 
 namespace {
@@ -42,6 +44,23 @@ ColorEnvironment colorEnvironmentFor(const QWidget* widget) {
         }
     }
     return environment;
+}
+
+QPalette designPalette(const QWidget* widget, QPalette palette) {
+    const ColorEnvironment env = colorEnvironmentFor(widget);
+    for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+        palette.setColor(role, Theme::warmWhite.resolve(env));
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, Theme::ink.resolve(env));
+    palette.setColor(QPalette::PlaceholderText, Theme::inkMuted.resolve(env));
+    palette.setColor(QPalette::Highlight, Theme::honey.resolve(env));
+    palette.setColor(QPalette::HighlightedText, Theme::onAccent.resolve(env));
+    // What can't be used now reads as such.
+    QColor disabled = Theme::ink.resolve(env);
+    disabled.setAlphaF(0.35f);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
 }
 
 DisplayObserver::DisplayObserver(std::function<void()> changed)

@@ -4,6 +4,8 @@
 // read from the platform's display settings; and a view's own appearance,
 // which a view may force for itself and everything inside it.
 
+#include <QPalette>
+
 #include "Platform/DisplaySettings.h"
 #include "Velorin/Design/Paint/Color.h"
 
@@ -29,6 +31,9 @@ void forceAppearance(QWidget* widget, std::optional<Appearance> appearance);
 // The colour environment `widget` draws in: the nearest forced appearance of
 // it or its parents, else the display's, with the display's accent.
 ColorEnvironment colorEnvironmentFor(const QWidget* widget);
+// `palette` in the design's colours for the appearance `widget` draws in, for
+// the lists, fields and buttons that Qt's own style draws.
+QPalette designPalette(const QWidget* widget, QPalette palette);
 
 // Calls back whenever the display settings change, for as long as it lives.
 class DisplayObserver {

@@ -12,6 +12,7 @@
 
 #include "Velorin/App/AppIcons.h"
 #include "Velorin/App/AppInfo.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Editor/Composer/AppChoices.h"
 
 namespace velorin {
@@ -53,6 +54,12 @@ AppChooser::AppChooser(bool many, QWidget* parent) : QDialog(parent), running_(A
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     fill();
+}
+
+void AppChooser::showEvent(QShowEvent* event) {
+    // Drawn by Qt's style like a desktop dialog, in the window's appearance.
+    setPalette(designPalette(this, palette()));
+    QDialog::showEvent(event);
 }
 
 void AppChooser::fill() {

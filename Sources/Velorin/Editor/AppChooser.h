@@ -31,6 +31,9 @@ signals:
     // The chosen apps' bundle identifiers, in the list's order.
     void chosen(const std::vector<std::string>& bundleIDs);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fill();
     void finish();

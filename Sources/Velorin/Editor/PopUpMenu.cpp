@@ -40,14 +40,7 @@ QSize PopUpMenu::minimumSizeHint() const { return {int(textInset + chevronPoints
 
 void PopUpMenu::showPopup() {
     // The list opens in the appearance the face is drawn in.
-    const ColorEnvironment env = colorEnvironmentFor(this);
-    QPalette palette = view()->palette();
-    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        palette.setColor(role, Theme::warmWhite.resolve(env));
-    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, Theme::ink.resolve(env));
-    palette.setColor(QPalette::Highlight, Theme::honey.resolve(env));
-    palette.setColor(QPalette::HighlightedText, Theme::onAccent.resolve(env));
+    const QPalette palette = designPalette(this, view()->palette());
     view()->setPalette(palette);
     if (QWidget* frame = view()->parentWidget()) frame->setPalette(palette);
     QComboBox::showPopup();
