@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velorin::multitouch {
 
@@ -35,10 +36,11 @@ std::optional<double> TapHold::frame(const std::vector<MTTouch>& touches, double
     }
     if (!contact_) {
         if (down.empty()) return std::nullopt;
-        contact_.emplace();
-        contact_->start = time;
-        contact_->firstX = down.front()->normalized.position.x;
-        contact_->firstY = down.front()->normalized.position.y;
+        Contact fresh;
+        fresh.start = time;
+        fresh.firstX = down.front()->normalized.position.x;
+        fresh.firstY = down.front()->normalized.position.y;
+        contact_ = std::move(fresh);
     }
     Contact& contact = *contact_;
     contact.peakFingers = std::max(contact.peakFingers, static_cast<int>(down.size()));
