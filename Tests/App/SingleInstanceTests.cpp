@@ -15,37 +15,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../Support/ScopedEnv.h"
 #include "QtTestApp.h"
 #include "Velorin/App/SingleInstance.h"
 
 namespace velorin {
 namespace {
 
-// Sets an environment variable (or unsets it, for null) for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value->toLocal8Bit().constData(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ::velorin::testing::ScopedEnv;
 
 bool isSocket(const QString& path) {
     struct stat info {};
@@ -62,8 +39,8 @@ protected:
     QTemporaryDir temporary;
     const QString runtimePath = runtime.path();
     const QString temporaryPath = temporary.path();
-    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", &runtimePath};
-    ScopedEnv temporaryEnv{"TMPDIR", &temporaryPath};
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", QFile::encodeName(runtimePath).constData()};
+    ScopedEnv temporaryEnv{"TMPDIR", QFile::encodeName(temporaryPath).constData()};
     const QString name = "velorin";
 };
 
@@ -150,7 +127,7 @@ TEST_F(SingleInstanceTest, aPrivateFolderThatIsNotTheUsersAlone_isRefusedAndTheA
         if (c.needsRoot && ::geteuid() != 0) continue;  // only root can give a folder away
         QTemporaryDir shared;
         const QString sharedPath = shared.path();
-        ScopedEnv temporaryHere("TMPDIR", &sharedPath);
+        ScopedEnv temporaryHere("TMPDIR", QFile::encodeName(sharedPath).constData());
         // Where the private folder goes: asked once, then taken away for the planted one.
         const QString place = SingleInstance::channelFolder();
         ASSERT_FALSE(place.isEmpty());

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "../Support/ScopedEnv.h"
 #include "Config/ConfigFiles.h"
 #include "ConfigTestSupport.h"
 
@@ -305,33 +306,7 @@ TEST_F(ConfigStoreFixture, keepCopyNeverReplacesAnything) {
     EXPECT_EQ(readText(aside(1)), "bytes");
 }
 
-namespace {
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
+using ::velorin::testing::ScopedEnv;
 
 TEST(ConfigStoreLocation, standardPathFollowsTheConfigurationHome) {
     struct Case {
