@@ -72,7 +72,8 @@ std::vector<Entry> entries() {
                           ", screenshots, play/pause and lock screen, in every app.",
                       packrows::everydayMac, everydayMacSlots()));
     e.push_back(entry("terminal", "Terminal", Category::general, "terminal", App::terminals(),
-                      "New tab, split, clear, interrupt and next tab in Ghostty, Terminal, iTerm2 and Warp.",
+                      "New tab, split, clear, interrupt and next tab in Ghostty, Warp and " +
+                          places::name(Place::desktopTerminal) + ".",
                       packrows::terminal));
     // ai
     e.push_back(entry("claude", "Claude", Category::ai, "sparkles", {"com.anthropic.claudefordesktop"},

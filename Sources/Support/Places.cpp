@@ -25,6 +25,12 @@ const std::vector<PlaceName>& table() {
         {Place::search, "Search"},
         // Everyday Mac
         {Place::everydayPack, "Everyday Desktop"},
+        // Mac, as the kind of action
+        {Place::systemControls, "System"},
+        // Space
+        {Place::workspace, "workspace"},
+        // Terminal and iTerm2, the Mac's terminals
+        {Place::desktopTerminal, "your desktop's terminal"},
     };
     return rows;
 }

@@ -21,6 +21,9 @@ enum class Place {
     appWindows,        // the front app's windows side by side
     search,            // the desktop's search for apps and files
     everydayPack,      // the built-in pack of the desktop's everyday shortcuts
+    systemControls,    // the kind of action that drives the computer itself
+    workspace,         // one of the desktop's virtual desktops
+    desktopTerminal,   // the terminal app that comes with the desktop
 };
 
 struct PlaceName {

@@ -135,13 +135,13 @@ TEST(InputAccess, theRecheckSaysWhatItFound) {
 // The one table of places: every place named, none twice, none a macOS place.
 TEST(Places, everyPlaceHasOneLinuxName) {
     const auto& rows = places::table();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(places::Place::everydayPack) + 1);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(places::Place::desktopTerminal) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(rows[i].place), i);
         EXPECT_FALSE(rows[i].name.empty());
         EXPECT_EQ(places::name(rows[i].place), rows[i].name);
         for (const char* mac : {"Mac", "System Settings", "Privacy", "tccutil", "Finder", "Accessibility",
-                                "System Events", "Mission Control", "Spotlight", "Exposé"})
+                                "System Events", "Mission Control", "Spotlight", "Exposé", "Space", "iTerm"})
             EXPECT_EQ(rows[i].name.find(mac), std::string_view::npos) << rows[i].name;
     }
     EXPECT_EQ(places::name(places::Place::computer), "this computer");

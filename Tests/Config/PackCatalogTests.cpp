@@ -97,7 +97,7 @@ TEST(PackCatalogTable, eachPackHasItsNameCategorySymbolAppsAndSummary) {
          Category::general,
          "terminal",
          {"com.mitchellh.ghostty", "com.apple.Terminal", "com.googlecode.iterm2", "dev.warp.Warp-Stable"},
-         "New tab, split, clear, interrupt and next tab in Ghostty, Terminal, iTerm2 and Warp."},
+         "New tab, split, clear, interrupt and next tab in Ghostty, Warp and your desktop's terminal."},
         {"claude",
          "Claude",
          Category::ai,

@@ -79,7 +79,7 @@ TEST_F(ActionComposerTest, tileGrids_showExactlyTheCurrentValueOn_andAPickWrites
          "Volume up",
          Action::media(MediaKey::volumeUp)},
         {Action::system(SystemCommand::darkMode),
-         {"Lock screen", "Show desktop", "Overview", "App windows", "Space to the left", "Space to the right",
+         {"Lock screen", "Show desktop", "Overview", "App windows", "Workspace to the left", "Workspace to the right",
           "Sleep display", "Screen saver", "Light / dark mode", "Brightness up", "Brightness down"},
          "Light / dark mode",
          "Sleep display",

@@ -14,7 +14,7 @@ TEST(ComposerRules, everyKindStandsForItsActionCase_andItsDefaultIsOfThatKind) {
     }
     EXPECT_EQ(ComposerRules::kindOf(Action::openApp("com.apple.Safari", false)), ComposerKind::app);
     EXPECT_EQ(ComposerRules::kindOf(Action::openApp("com.apple.Safari", true)), ComposerKind::app);
-    EXPECT_EQ(ComposerRules::texts(ComposerKind::system).pill, "Mac");
+    EXPECT_EQ(ComposerRules::texts(ComposerKind::system).pill, "System");
     EXPECT_EQ(ComposerRules::texts(ComposerKind::open).title, "Website or file");
 }
 

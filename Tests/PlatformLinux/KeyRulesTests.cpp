@@ -148,8 +148,8 @@ TEST(KeyRules, systemCombinationsPressTheDesktopsOwnShortcut) {
         {"emoji and symbols", 49, ctrl | cmd, "Super+.", "Super+.", "Ctrl+Super+Space"},
         {"next input source", 49, ctrl | opt, "Super+Space", "Super+Alt+K", "Ctrl+Alt+Space"},
         {"previous input source", 49, ctrl, "Super+Shift+Space", "Super+Alt+K", "Ctrl+Space"},
-        {"Space to the left", 123, ctrl, "Super+PageUp", "Ctrl+Super+Left", "Ctrl+Left"},
-        {"Space to the right", 124, ctrl, "Super+PageDown", "Ctrl+Super+Right", "Ctrl+Right"},
+        {"Workspace to the left", 123, ctrl, "Super+PageUp", "Ctrl+Super+Left", "Ctrl+Left"},
+        {"Workspace to the right", 124, ctrl, "Super+PageDown", "Ctrl+Super+Right", "Ctrl+Right"},
     };
     for (const auto& c : cases) {
         for (KeyStyle app : {KeyStyle::ordinary, KeyStyle::terminal}) {

@@ -213,7 +213,7 @@ void midway(SceneContext& context, std::function<void()> change, double seconds)
     });
 }
 
-// Media becomes Mac controls: the old card fades where it stood as the new
+// Media becomes System controls: the old card fades where it stood as the new
 // one rises into place and the card grows to its eleven tiles.
 const SceneRegistrar kindMidway(
     "composer-motion-kind-midway",

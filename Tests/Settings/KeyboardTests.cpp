@@ -208,7 +208,7 @@ TEST_F(KeyboardTest, tabVisitsTheEditorAndTheStudioInTheOrderTheyAreDrawn) {
                                                     "composer.pill[Menu]",
                                                     "composer.pill[Window]",
                                                     "composer.pill[Media]",
-                                                    "composer.pill[Mac]",
+                                                    "composer.pill[System]",
                                                     "composer.pill[Website]",
                                                     "composer.pill[Shortcut]",
                                                     "composer.tile[Play / Pause]",

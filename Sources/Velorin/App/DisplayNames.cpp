@@ -1,6 +1,8 @@
 #include "Velorin/App/DisplayNames.h"
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <type_traits>
 
 #include "Actions/KeyNames.h"
@@ -41,6 +43,18 @@ std::string openDisplayName(const std::string& text) {
     if (url->isFile()) return "Open " + url->lastPathComponent();
     if (auto host = url->host()) return "Open " + *host;
     return "Open " + text;
+}
+
+// "Workspace to the left", from the desktop's name for a virtual desktop.
+std::string_view workspaceTowards(SystemCommand command) {
+    static const auto titled = [](std::string side) {
+        std::string name = places::name(places::Place::workspace);
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        return name + " to the " + side;
+    };
+    static const std::string left = titled("left");
+    static const std::string right = titled("right");
+    return command == SystemCommand::spaceLeft ? left : right;
 }
 
 }  // namespace
@@ -136,9 +150,9 @@ std::string_view displayName(SystemCommand command) {
         case SystemCommand::appWindows:
             return places::spelled(places::Place::appWindows);
         case SystemCommand::spaceLeft:
-            return "Space to the left";
+            return workspaceTowards(command);
         case SystemCommand::spaceRight:
-            return "Space to the right";
+            return workspaceTowards(command);
         case SystemCommand::sleepDisplay:
             return "Sleep display";
         case SystemCommand::screenSaver:

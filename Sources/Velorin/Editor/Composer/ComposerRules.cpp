@@ -48,13 +48,17 @@ ComposerKind ComposerRules::kindOf(const Action& action) {
 }
 
 const ComposerKindTexts& ComposerRules::texts(ComposerKind kind) {
+    using places::Place;
+    static const std::string systemTitle = places::name(Place::systemControls) + " controls";
+    static const std::string systemLine =
+        "Locks, shows the desktop, switches " + places::name(Place::workspace) + "s and more.";
     static const std::array<ComposerKindTexts, 8> table{{
         {"App", "app.badge", "Open an app", "Brings the app to the front."},
         {"Keys", "command", "Press keys", "Presses any keyboard shortcut for you."},
         {"Menu", "filemenu.and.selection", "Menu command", "Clicks a command in the front app's menus."},
         {"Window", "rectangle.split.2x1", "Move the window", "Snaps the front window into place."},
         {"Media", "playpause.fill", "Media", "Controls what's playing."},
-        {"Mac", "macbook", "Mac controls", "Locks, shows the desktop, switches Spaces and more."},
+        {places::spelled(Place::systemControls), "macbook", systemTitle, systemLine},
         {"Website", "link", "Website or file", "Opens a link, a page in an app, a file or a folder."},
         {"Shortcut", "square.2.layers.3d.fill", "Run a Shortcut",
          "Runs a shortcut. There is no Shortcuts tool on Linux."},
