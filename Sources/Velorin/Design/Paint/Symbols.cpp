@@ -75,7 +75,8 @@ constexpr SymbolGlyph glyphs[] = {
     {"info.circle.fill", "info", 0xe88e},
     // Kinds of action.
     {"app.badge", "apps", 0xe5c3},
-    {"command", "keyboard_command_key", 0xeae7},
+    // A keyboard, not the ⌘ key: a Linux keyboard has none.
+    {"command", "keyboard", 0xe312},
     {"filemenu.and.selection", "menu_open", 0xe9bd},
     {"rectangle.split.2x1", "vertical_split", 0xe949},
     {"macbook", "laptop_mac", 0xe320},
