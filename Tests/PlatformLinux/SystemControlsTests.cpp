@@ -307,6 +307,30 @@ TEST(SystemControls, xfceSwitchesItsThemeToTheVariantAndGSettingsAlong) {
     resetGSettings();
 }
 
+TEST(SystemControls, eachDesktopGetsItsOwnLightDarkSetting) {
+    using S = LightDarkSetting;
+    const struct {
+        const char* currentDesktop;
+        S expected;
+    } cases[] = {
+        {"GNOME", S::gnome},
+        {"ubuntu:GNOME", S::gnome},
+        {"Budgie:GNOME", S::gnome},
+        {"Unity", S::gnome},
+        {"KDE", S::plasma},
+        {"X-Cinnamon", S::cinnamon},
+        {"XFCE", S::xfce},
+        // Desktops that name GNOME as well keep their own setting.
+        {"Cinnamon:GNOME", S::cinnamon},
+        {"XFCE:GNOME", S::xfce},
+        {"sway", S::none},
+        {"Hyprland", S::none},
+        {"", S::none},
+        {"GNOME-Flashback", S::none},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lightDarkSettingFor(c.currentDesktop), c.expected) << c.currentDesktop;
+}
+
 TEST(SystemControls, elsewhereEachFailsWithWhatIsMissing) {
     EXPECT_EQ(noLightDarkSwitch("a light/dark setting on this desktop")->toggle({}),
               "a light/dark setting on this desktop");

@@ -118,14 +118,17 @@ bool DesktopSystemControls::lockSession() {
                   "org.freedesktop.login1.Manager", "LockSession", {id});
 }
 
+LightDarkSetting lightDarkSettingFor(const std::string& currentDesktop) {
+    if (names(currentDesktop, {"kde"})) return LightDarkSetting::plasma;
+    if (names(currentDesktop, {"x-cinnamon", "cinnamon"})) return LightDarkSetting::cinnamon;
+    if (names(currentDesktop, {"xfce"})) return LightDarkSetting::xfce;
+    if (names(currentDesktop, {"gnome", "ubuntu", "budgie", "unity"})) return LightDarkSetting::gnome;
+    return LightDarkSetting::none;
+}
+
 std::unique_ptr<SystemControls> makeSystemControls(Processes& processes, std::shared_ptr<MainQueue> queue,
                                                    std::shared_ptr<WindowSystem> windows) {
     const SessionDesktop session = sessionDesktop();
-    const std::string current = environment("XDG_CURRENT_DESKTOP");
-    const bool gnome = names(current, {"gnome", "ubuntu", "budgie", "unity"});
-    const bool kde = names(current, {"kde"});
-    const bool cinnamon = names(current, {"x-cinnamon", "cinnamon"});
-    const bool xfce = names(current, {"xfce"});
 
     DesktopSystemControls::Parts parts;
     parts.sessionBus = QDBusConnection::sessionBus();
@@ -133,16 +136,23 @@ std::unique_ptr<SystemControls> makeSystemControls(Processes& processes, std::sh
     parts.sessionId = environment("XDG_SESSION_ID");
     parts.processes = &processes;
 
-    if (kde) {
-        parts.lightDark = plasmaLightDark(processes, configHome());
-    } else if (cinnamon) {
-        parts.lightDark = gsettingsLightDark({cinnamonColorScheme(), gnomeColorScheme()});
-    } else if (xfce) {
-        parts.lightDark = xfceLightDark(processes, queue, themeFolders());
-    } else if (gnome) {
-        parts.lightDark = gsettingsLightDark({gnomeColorScheme()});
-    } else {
-        parts.lightDark = noLightDarkSwitch("a light/dark setting on this desktop (GNOME, KDE Plasma, Cinnamon, Xfce)");
+    switch (lightDarkSettingFor(environment("XDG_CURRENT_DESKTOP"))) {
+        case LightDarkSetting::plasma:
+            parts.lightDark = plasmaLightDark(processes, configHome());
+            break;
+        case LightDarkSetting::cinnamon:
+            parts.lightDark = gsettingsLightDark({cinnamonColorScheme(), gnomeColorScheme()});
+            break;
+        case LightDarkSetting::xfce:
+            parts.lightDark = xfceLightDark(processes, queue, themeFolders());
+            break;
+        case LightDarkSetting::gnome:
+            parts.lightDark = gsettingsLightDark({gnomeColorScheme()});
+            break;
+        case LightDarkSetting::none:
+            parts.lightDark =
+                noLightDarkSwitch("a light/dark setting on this desktop (GNOME, KDE Plasma, Cinnamon, Xfce)");
+            break;
     }
 
     switch (session) {

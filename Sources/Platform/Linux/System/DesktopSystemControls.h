@@ -109,6 +109,11 @@ private:
     Parts parts_;
 };
 
+// Which desktop's light/dark setting a session has, from its XDG_CURRENT_DESKTOP (a colon-separated list
+// such as "ubuntu:GNOME"). Plasma, Cinnamon and Xfce come before GNOME, since they may name it too.
+enum class LightDarkSetting { plasma, cinnamon, xfce, gnome, none };
+LightDarkSetting lightDarkSettingFor(const std::string& currentDesktop);
+
 // The controls for this session, from its environment.
 // `windows`: the session's window system, whose compositor IPC (Sway,
 // Hyprland) carries display sleep there.
