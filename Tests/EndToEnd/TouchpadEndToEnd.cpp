@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -41,6 +42,17 @@ TEST(TouchpadEndToEnd, ATapOnTheTouchpadRunsItsBinding) {
     app.pad().play(twoFingerTap());
     EXPECT_TRUE(app.waitUntil([&] { return !app.recordedCalls("xdg-open").empty(); })) << app.appLog();
     EXPECT_EQ(app.recordedCalls("xdg-open"), std::vector<std::string>{boundAddress});
+}
+
+// With no /dev/uinput (the module not loaded, as on these machines) the General tab says
+// what is missing in Linux terms and gives the command that loads it.
+TEST(TouchpadEndToEnd, WithoutUinputTheGeneralTabGivesTheLinuxSteps) {
+    if (std::filesystem::exists("/dev/uinput")) GTEST_SKIP() << "this machine has /dev/uinput";
+    AppSession app(tapOpensAnAddress());
+    waitUntilListening(app);
+    app.scrollUntilShown("generalTab", "general.stillNotWorking");
+    EXPECT_EQ(app.property("general.reason", "text"), "Velorin can't type keys");
+    EXPECT_EQ(app.property("general.command", "text"), "sudo modprobe uinput");
 }
 
 // Window commands go through the window manager: with no /dev/uinput (as on
