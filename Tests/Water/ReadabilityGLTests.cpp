@@ -18,6 +18,8 @@
 #include "Velorin/Settings/SettingsContent.h"
 #include "Velorin/Settings/SettingsView.h"
 
+#include "GLApp.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -28,25 +30,10 @@
 #include <string>
 #include <vector>
 
-extern "C" const char* __lsan_default_suppressions() {
-    // Fontconfig, D-Bus (the xcb platform) and Mesa's drivers keep allocations for the life of the process.
-    return "leak:libfontconfig.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\nleak:libX11.so\nleak:libdbus-"
-           "1.so\n";
-}
-
 namespace velorin {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ReadabilityGLTests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* made = [] {
-        WaterLayer::useSurfaceFormat();
-        return new QApplication(argc, argv);
-    }();
-    return *made;
-}
+QApplication& app() { return testing::glApp(); }
 
 constexpr double required = 4.5;
 

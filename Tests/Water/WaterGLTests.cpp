@@ -12,6 +12,8 @@
 #include "Velorin/Design/Water/WaterRenderer.h"
 #include "Velorin/Design/Water/WaterView.h"
 
+#include "GLApp.h"
+
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -28,25 +30,10 @@
 #include <cmath>
 #include <random>
 
-extern "C" const char* __lsan_default_suppressions() {
-    // Fontconfig, D-Bus (the xcb platform) and Mesa's drivers keep allocations for the life of the process.
-    return "leak:libfontconfig.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\nleak:libX11.so\nleak:libdbus-"
-           "1.so\n";
-}
-
 namespace velorin {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "WaterGLTests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* made = [] {
-        WaterLayer::useSurfaceFormat();
-        return new QApplication(argc, argv);
-    }();
-    return *made;
-}
+QApplication& app() { return testing::glApp(); }
 
 // A current OpenGL 3.3 core context on an offscreen surface.
 class GLContext : public ::testing::Test {
