@@ -243,11 +243,7 @@ TEST_F(DeviceRegistryTest, startedTouchpad_deliversEveryReportToItsCallbacks) {
 }
 
 TEST_F(DeviceRegistryTest, silentFingerIsRepeatedWhenTheReadersDeadlinePasses) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    startOnly("/dev/input/event4", pad("A"));
     control->send("/dev/input/event4", landAt(10.0));
     control->tick("/dev/input/event4", 10.0 + repeatIntervalSeconds);
     ASSERT_TRUE(sink.waitFor(2));
@@ -257,11 +253,7 @@ TEST_F(DeviceRegistryTest, silentFingerIsRepeatedWhenTheReadersDeadlinePasses) {
 }
 
 TEST_F(DeviceRegistryTest, stop_joinsTheReaderAndStartOpensTheTouchpadAgain) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    const auto d = startOnly("/dev/input/event4", pad("A"));
     EXPECT_TRUE(control->watching());
     registry->stop(d);
     EXPECT_FALSE(registry->isReading(d));
@@ -280,11 +272,7 @@ TEST_F(DeviceRegistryTest, stop_joinsTheReaderAndStartOpensTheTouchpadAgain) {
 // Pulled out just after fingers landed, a lift at once would be a tap: the fingers lift
 // later than any tap lasts, with nothing repeated before (no hold).
 TEST_F(DeviceRegistryTest, touchpadThatGoes_liftsItsFingersLateAndResumesWhenItComesBack) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    const auto d = startOnly("/dev/input/event4", pad("A"));
     control->send("/dev/input/event4", landAt(1.0));
     ASSERT_TRUE(sink.waitFor(1));
 
@@ -328,11 +316,7 @@ TEST_F(DeviceRegistryTest, touchpadAbsentWhenStarted_isReadOnceItAppears) {
 }
 
 TEST_F(DeviceRegistryTest, aTouchpadThatComesLater_deliversToTheStartedCallbacksUntilTheyStop) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    const auto d = startOnly("/dev/input/event4", pad("A"));
 
     // A Bluetooth pad connects after the list was made: it is read without a restart.
     control->plug("/dev/input/event7", pad("Later", 2));
@@ -368,11 +352,7 @@ TEST_F(DeviceRegistryTest, aTouchpadThatComesLater_deliversToTheStartedCallbacks
 }
 
 TEST_F(DeviceRegistryTest, withoutAStartedTouchpad_aNewOneIsNotOpened) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    const auto d = startOnly("/dev/input/event4", pad("A"));
     registry->stop(d);
     control->plug("/dev/input/event7", pad("Later", 2));
     control->changed();
@@ -426,11 +406,7 @@ TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedForAGrabByAnotherProgram
         SCOPED_TRACE(grabbed ? "grabbed" : "resting");
         sink.clear();
         SetUp();
-        control->plug("/dev/input/event4", pad("A"));
-        const auto d = list().at(0);
-        registry->registerCallback(d, &record<1>);
-        registry->start(d);
-        ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+        startOnly("/dev/input/event4", pad("A"));
         control->send("/dev/input/event4", landAt(10.0));
         control->grab("/dev/input/event4", grabbed);
         // Just before the check: a repeat. At it, the device is asked once whether it is grabbed.
@@ -470,11 +446,7 @@ TEST_F(DeviceRegistryTest, silenceUnderAFinger_isCheckedForAGrabByAnotherProgram
 // A finger rests silently; another program grabs the pad only after the first look. It is
 // looked at again while the silence lasts, so repeats stop there (no phantom hold).
 TEST_F(DeviceRegistryTest, aGrabAfterTheFirstLook_isFoundByTheNext) {
-    control->plug("/dev/input/event4", pad("A"));
-    const auto d = list().at(0);
-    registry->registerCallback(d, &record<1>);
-    registry->start(d);
-    ASSERT_TRUE(control->waitForOpens("/dev/input/event4", 1));
+    startOnly("/dev/input/event4", pad("A"));
     control->send("/dev/input/event4", landAt(10.0));
     control->tick("/dev/input/event4", 10.0 + silenceCheckSeconds);
     ASSERT_TRUE(control->waitForGrabChecks("/dev/input/event4", 1));
