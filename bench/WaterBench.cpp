@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -245,6 +246,37 @@ BENCHMARK(BM_WaterDrawBesideReference)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A resting frame at 12 frames a second, its parts timed apart: the ten
+// simulation steps, the floor pass and the draw.
+void BM_WaterRestingFrameParts(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    Offscreen water(size);
+    const QSize grid = WaterModel::gridSize(size);
+    water.renderer.ensureState(grid);
+    std::vector<double> steps, draws;
+    for (auto _ : state) {
+        water.time += 1.0 / 12;
+        water.model.update(WaterInput{}, water.time);
+        const auto f = water.model.frame(water.time, size, grid);
+        water.renderer.setUniforms(f.uniforms);
+        water.gl.glFinish();
+        auto start = std::chrono::steady_clock::now();
+        water.renderer.step(f.steps);
+        water.gl.glFinish();
+        auto stepped = std::chrono::steady_clock::now();
+        water.renderer.draw(water.target->handle(), size);
+        water.gl.glFinish();
+        auto end = std::chrono::steady_clock::now();
+        steps.push_back(std::chrono::duration<double>(stepped - start).count());
+        draws.push_back(std::chrono::duration<double>(end - stepped).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.counters["steps"] = f.steps;
+    }
+    state.counters["steps_ms"] = median(steps) * 1e3;
+    state.counters["draw_ms"] = median(draws) * 1e3;
+}
+BENCHMARK(BM_WaterRestingFrameParts)->Args({820, 580})->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Layering (a): the pad's overlays painted inside its own GL paint, with QPainter on the framebuffer.
 void BM_PadOverlaysInGLPaint(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(1)));
@@ -353,8 +385,11 @@ void BM_WaterIdleCpu(benchmark::State& state) {
         const double cpuStart = processSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < qint64(seconds * 1000))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // An event loop that sleeps between events, as the program's does
+        // (processEvents with a time limit never waits: it would spin).
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpu = processSeconds() - cpuStart;
         const double elapsed = double(wall.elapsed()) / 1000;
         state.SetIterationTime(elapsed);
