@@ -223,6 +223,42 @@ TEST_F(GLContext, aNewGridStartsFlatAndTheSameGridKeepsItsWaves) {
     EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](const auto& c) { return c[0] == 0 && c[1] == 0; }));
 }
 
+// A flat field with no finger stays flat, so its steps run no pass; a
+// finger (or a splash) ends that, and a field written all 0 is flat again.
+TEST_F(GLContext, aFlatFieldRunsNoStepUntilAFingerTouchesIt) {
+    ASSERT_TRUE(renderer.build());
+    const QSize grid(20, 16);
+    ASSERT_TRUE(renderer.ensureState(grid));
+    EXPECT_TRUE(renderer.isFlat());
+    WaterUniforms u;
+    u.size = {200, 160, 0, 0};
+    u.counts = {0, 0, 1.0f / 20, 1.0f / 16};
+    u.tune = {0.982f, 0.24f, 0, 1};
+    renderer.setUniforms(u);
+    renderer.step(8);
+    EXPECT_EQ(renderer.stepPasses(), 0);
+    EXPECT_TRUE(renderer.isFlat());
+
+    u.counts.x = 1;
+    u.fingers[0] = {0.5f, 0.5f, 0.1f, 0.3f};
+    renderer.setUniforms(u);
+    renderer.step(2);
+    EXPECT_EQ(renderer.stepPasses(), 2);
+    EXPECT_FALSE(renderer.isFlat());
+    const auto touched = renderer.readField();
+    EXPECT_TRUE(std::any_of(touched.begin(), touched.end(), [](const auto& c) { return c[0] != 0; }));
+
+    u.counts.x = 0;  // the finger lifted: the waves go on
+    renderer.setUniforms(u);
+    renderer.step(3);
+    EXPECT_EQ(renderer.stepPasses(), 5);
+
+    renderer.writeField(std::vector<WaterRenderer::Cell>(touched.size()));
+    EXPECT_TRUE(renderer.isFlat());
+    renderer.step(3);
+    EXPECT_EQ(renderer.stepPasses(), 5);
+}
+
 Touch touchAt(float x, float y) {
     Touch t;
     t.id = 1;
@@ -326,6 +362,8 @@ TEST_F(GLContext, theFloorTextureDrawsWhatTheReferenceDraws) {
                 r->step(frame.steps);
             }
         }
+        // The untouched scenes draw with the flat surface's program, the others read the field.
+        EXPECT_EQ(renderer.isFlat(), scene.touches.empty() && !scene.splash);
         QImage images[2];
         WaterRenderer* renderers[2] = {&renderer, &reference};
         for (int i = 0; i < 2; ++i) {

@@ -31,11 +31,12 @@ std::optional<std::string> makeProgram(QOpenGLShaderProgram& program, const std:
 }  // namespace
 
 WaterRenderer::Sources WaterRenderer::Sources::water() {
-    return {water_shaders::vertex(), water_shaders::step(), water_shaders::draw(), water_shaders::floor()};
+    return {water_shaders::vertex(), water_shaders::step(), water_shaders::draw(), water_shaders::floor(),
+            water_shaders::flatDraw()};
 }
 
 WaterRenderer::Sources WaterRenderer::Sources::reference() {
-    return {water_shaders::vertex(), water_shaders::step(), water_shaders::referenceDraw(), {}};
+    return {water_shaders::vertex(), water_shaders::step(), water_shaders::referenceDraw(), {}, {}};
 }
 
 QSize WaterRenderer::floorSize(const QSizeF& points) {
@@ -61,9 +62,11 @@ bool WaterRenderer::build(const Sources& sources) {
     stepProgram_ = std::make_unique<QOpenGLShaderProgram>();
     drawProgram_ = std::make_unique<QOpenGLShaderProgram>();
     if (!sources.floor.empty()) floorProgram_ = std::make_unique<QOpenGLShaderProgram>();
+    if (!sources.flatDraw.empty()) flatDrawProgram_ = std::make_unique<QOpenGLShaderProgram>();
     auto failure = makeProgram(*stepProgram_, sources.vertex, sources.step);
     if (!failure) failure = makeProgram(*drawProgram_, sources.vertex, sources.draw);
     if (!failure && floorProgram_) failure = makeProgram(*floorProgram_, sources.vertex, sources.floor);
+    if (!failure && flatDrawProgram_) failure = makeProgram(*flatDrawProgram_, sources.vertex, sources.flatDraw);
     if (failure) {
         error_ = *failure;
         // Once per run: a window made again must not repeat it.
@@ -72,17 +75,20 @@ bool WaterRenderer::build(const Sources& sources) {
         stepProgram_.reset();
         drawProgram_.reset();
         floorProgram_.reset();
+        flatDrawProgram_.reset();
         return false;
     }
     error_.clear();
-    for (QOpenGLShaderProgram* program : {stepProgram_.get(), drawProgram_.get(), floorProgram_.get()}) {
+    for (QOpenGLShaderProgram* program :
+         {stepProgram_.get(), drawProgram_.get(), floorProgram_.get(), flatDrawProgram_.get()}) {
         if (!program) continue;
         const unsigned id = program->programId();
         const unsigned block = gl_.glGetUniformBlockIndex(id, "Uniforms");
         if (block != GL_INVALID_INDEX) gl_.glUniformBlockBinding(id, block, uniformBinding);
         program->bind();
-        if (program != floorProgram_.get()) program->setUniformValue("heights", 0);
-        if (program == drawProgram_.get() && floorProgram_) program->setUniformValue("floorTexture", 1);
+        if (program == stepProgram_.get() || program == drawProgram_.get()) program->setUniformValue("heights", 0);
+        if (program != stepProgram_.get() && program != floorProgram_.get() && floorProgram_)
+            program->setUniformValue("floorTexture", 1);
     }
     gl_.glUseProgram(0);
 
@@ -134,6 +140,7 @@ bool WaterRenderer::ensureState(const QSize& grid) {
         return false;
     }
     grid_ = grid;
+    flat_ = true;
     return true;
 }
 
@@ -148,6 +155,9 @@ void WaterRenderer::setUniforms(const WaterUniforms& uniforms) {
 
 void WaterRenderer::step(int count) {
     if (!built_ || textures_[0] == 0 || count <= 0) return;
+    // Every term of a step is 0 on a flat field without fingers (a splash is a finger).
+    if (flat_ && uniforms_.counts.x == 0) return;
+    flat_ = false;
     GLint previous = 0;
     gl_.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     gl_.glDisable(GL_BLEND);
@@ -167,6 +177,7 @@ void WaterRenderer::step(int count) {
         gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
         current_ = int(to);
     }
+    stepPasses_ += count;
     gl_.glBindTexture(GL_TEXTURE_2D, 0);
     gl_.glBindSampler(0, 0);
     gl_.glBindVertexArray(0);
@@ -230,7 +241,8 @@ void WaterRenderer::draw(unsigned target, const QSize& pixels) {
     const std::array<float, 4> clear{0, 0, 0, 0};
     gl_.glClearBufferfv(GL_COLOR, 0, clear.data());
     if (!ready) return;
-    drawProgram_->bind();
+    QOpenGLShaderProgram& program = flat_ && flatDrawProgram_ ? *flatDrawProgram_ : *drawProgram_;
+    program.bind();
     gl_.glBindBufferBase(GL_UNIFORM_BUFFER, uniformBinding, uniformBuffer_);
     gl_.glBindVertexArray(vertexArray_);
     if (floorProgram_) {
@@ -284,6 +296,7 @@ void WaterRenderer::writeField(const std::vector<Cell>& cells) {
     gl_.glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(current_)]);
     gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RG, GL_FLOAT, bottomUp.data());
     gl_.glBindTexture(GL_TEXTURE_2D, 0);
+    flat_ = std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell[0] == 0 && cell[1] == 0; });
 }
 
 unsigned WaterRenderer::stepProgram() const { return stepProgram_ ? stepProgram_->programId() : 0; }
@@ -304,6 +317,7 @@ void WaterRenderer::freeState() {
     textures_ = {};
     framebuffers_ = {};
     grid_ = QSize();
+    flat_ = false;
 }
 
 void WaterRenderer::release() {
@@ -318,6 +332,7 @@ void WaterRenderer::release() {
     stepProgram_.reset();
     drawProgram_.reset();
     floorProgram_.reset();
+    flatDrawProgram_.reset();
     built_ = false;
 }
 

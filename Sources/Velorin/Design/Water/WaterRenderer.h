@@ -49,6 +49,8 @@ public:
         std::string step;
         std::string draw;
         std::string floor;
+        // The draw over a flat field; without it a flat field draws as any other.
+        std::string flatDraw;
         static Sources water();
         static Sources reference();  // the floor computed twice per pixel
     };
@@ -75,8 +77,14 @@ public:
 
     // Copies the record into the uniform buffer; the passes that follow read it.
     void setUniforms(const WaterUniforms& uniforms);
-    // `count` simulation steps, each reading the latest field and writing the other texture.
+    // `count` simulation steps, each reading the latest field and writing the
+    // other texture. A flat field with no finger on it stays flat, so its
+    // steps run no pass.
     void step(int count);
+    // Whether the field is flat: made so, or written all 0, and touched by no finger since.
+    bool isFlat() const { return flat_; }
+    // Step passes run so far.
+    int stepPasses() const { return stepPasses_; }
     // Shades the latest field into framebuffer `target` of `pixels`, cleared
     // first; renders the floor before it when the floor changed.
     void draw(unsigned target, const QSize& pixels);
@@ -107,6 +115,7 @@ private:
     std::unique_ptr<QOpenGLShaderProgram> stepProgram_;
     std::unique_ptr<QOpenGLShaderProgram> drawProgram_;
     std::unique_ptr<QOpenGLShaderProgram> floorProgram_;
+    std::unique_ptr<QOpenGLShaderProgram> flatDrawProgram_;
     unsigned uniformBuffer_ = 0;
     unsigned vertexArray_ = 0;
     unsigned nearest_ = 0;  // the step's sampler: exact on the grid
@@ -119,6 +128,8 @@ private:
     WaterUniforms uniforms_;                   // the record last set
     std::optional<WaterUniforms> floorShown_;  // the record the floor texture was rendered from
     int floorPasses_ = 0;
+    int stepPasses_ = 0;
+    bool flat_ = false;
     QSize grid_;
     int current_ = 0;
     bool built_ = false;

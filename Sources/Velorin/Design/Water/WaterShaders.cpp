@@ -119,6 +119,15 @@ vec3 floorAt(vec2 p) {
 }
 )";
 
+// The surface as the draw reads it: the field, or a flat surface, for which
+// the compiler folds away every read and all the wave's light.
+const char* const surfaceRead = R"(
+float heightAt(vec2 p) { return field(p).r; }
+)";
+const char* const surfaceFlat = R"(
+float heightAt(vec2 p) { return 0.0; }
+)";
+
 // The floor over the view and its margin, one texel at a time.
 const char* const floorPassText = R"(
 void waterFloor() {
@@ -137,11 +146,11 @@ void waterDraw() {
     bool dark = size.w > 0.5;
     float darkness = dark ? 1.0 : 0.0;
     vec2 c = counts.zw;
-    float h = field(uv).r;
-    float left = field(uv - vec2(c.x, 0.0)).r;
-    float right = field(uv + vec2(c.x, 0.0)).r;
-    float up = field(uv - vec2(0.0, c.y)).r;
-    float down = field(uv + vec2(0.0, c.y)).r;
+    float h = heightAt(uv);
+    float left = heightAt(uv - vec2(c.x, 0.0));
+    float right = heightAt(uv + vec2(c.x, 0.0));
+    float up = heightAt(uv - vec2(0.0, c.y));
+    float down = heightAt(uv + vec2(0.0, c.y));
     vec2 slope = vec2(right - left, down - up);
     float curve = left + right + up + down - 4.0 * h;
 
@@ -213,7 +222,12 @@ const std::string& step() {
 }
 
 const std::string& draw() {
-    static const std::string text = fragmentHead() + floorMarginText() + floorSampled + drawText;
+    static const std::string text = fragmentHead() + floorMarginText() + floorSampled + surfaceRead + drawText;
+    return text;
+}
+
+const std::string& flatDraw() {
+    static const std::string text = fragmentHead() + floorMarginText() + floorSampled + surfaceFlat + drawText;
     return text;
 }
 
@@ -223,7 +237,7 @@ const std::string& floor() {
 }
 
 const std::string& referenceDraw() {
-    static const std::string text = fragmentHead() + floorFunctions + floorComputed + drawText;
+    static const std::string text = fragmentHead() + floorFunctions + floorComputed + surfaceRead + drawText;
     return text;
 }
 

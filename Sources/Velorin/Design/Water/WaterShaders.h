@@ -30,7 +30,11 @@ inline constexpr double floorMargin = 0.2;
 const std::string& vertex();  // waterVertex
 const std::string& step();    // waterStep
 const std::string& draw();    // waterDraw, reading the floor from its texture
-const std::string& floor();   // waterFloor, with stripes and floorColor
+// waterDraw over a flat surface (every height 0): the same picture as draw()
+// on a flat field, without reading it. A field stays flat until a finger
+// touches it, so an untouched window's water draws with this.
+const std::string& flatDraw();
+const std::string& floor();  // waterFloor, with stripes and floorColor
 
 // waterDraw evaluating floorColor itself for every pixel: the reference.
 const std::string& referenceDraw();
