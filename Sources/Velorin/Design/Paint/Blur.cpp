@@ -82,14 +82,18 @@ QImage tinted(const QImage& mask, const QColor& color) {
     out.setDevicePixelRatio(mask.devicePixelRatio());
     const QColor c = color.toRgb();
     const double ca = c.alphaF();
+    // One premultiplied pixel for each of the 256 coverages: shadows and
+    // halos are tinted whenever they are drawn again.
+    std::array<QRgb, 256> shades{};
+    for (int level = 0; level < 256; ++level) {
+        const double coverage = level / 255.0 * ca;
+        shades[std::size_t(level)] = qRgba(int(std::lround(c.red() * coverage)), int(std::lround(c.green() * coverage)),
+                                           int(std::lround(c.blue() * coverage)), int(std::lround(255 * coverage)));
+    }
     for (int y = 0; y < alpha.height(); ++y) {
         const uchar* src = alpha.constScanLine(y);
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < alpha.width(); ++x) {
-            const double coverage = src[x] / 255.0 * ca;
-            dst[x] = qRgba(int(std::lround(c.red() * coverage)), int(std::lround(c.green() * coverage)),
-                           int(std::lround(c.blue() * coverage)), int(std::lround(255 * coverage)));
-        }
+        for (int x = 0; x < alpha.width(); ++x) dst[x] = shades[src[x]];
     }
     return out;
 }

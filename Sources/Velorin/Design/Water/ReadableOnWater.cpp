@@ -128,13 +128,14 @@ void ReadableOnWaterEffect::draw(QPainter* painter) {
     if (source.isNull()) return;
     QWidget* widget = qobject_cast<QWidget*>(parent());
     const QColor halo = Theme::milk.resolve(colorEnvironmentFor(widget));
-    if (cached_.isNull() || source.cacheKey() != sourceKey_ || halo.rgba() != haloKey_) {
-        // Device coordinates: the halos' radii are in points, so blur by the device's pixel density.
-        QImage image = source.toImage();
-        image.setDevicePixelRatio(painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+    // Device coordinates: the halos' radii are in points, so blur by the device's pixel density.
+    QImage image = source.toImage();
+    image.setDevicePixelRatio(painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+    if (cached_.isNull() || halo.rgba() != haloKey_ || image.devicePixelRatio() != source_.devicePixelRatio() ||
+        image != source_) {
         cached_ = withHalos(image, halo);
         cached_.setDevicePixelRatio(1);
-        sourceKey_ = source.cacheKey();
+        source_ = image;
         haloKey_ = halo.rgba();
     }
     painter->save();

@@ -82,7 +82,10 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    qint64 sourceKey_ = 0;
+    // A widget's source is rendered afresh for every draw (Qt keeps no copy
+    // of it), so the halos are kept for the source's pixels: a repaint of
+    // anything near the widget then costs a comparison, not a blur.
+    QImage source_;
     QRgb haloKey_ = 0;
     QImage cached_;
 };
