@@ -62,15 +62,18 @@ std::optional<double> TapHold::frame(const std::vector<MTTouch>& touches, double
         }
     }
     contact.travel = std::max(contact.travel, median(std::move(distances)));
-    if (!down.empty()) return std::nullopt;
+    const bool firstLift = !contact.lifted && static_cast<int>(down.size()) < contact.fingers;
+    contact.fingers = static_cast<int>(down.size());
+    if (firstLift) contact.lifted = true;
+    const Contact judged = contact;
+    if (down.empty()) contact_.reset();
+    if (!firstLift) return std::nullopt;
 
-    const Contact ended = contact;
-    contact_.reset();
-    const double until = ended.lastLanding + desktopTapTimeoutSeconds + tapTimeoutMarginSeconds;
+    const double until = judged.lastLanding + desktopTapTimeoutSeconds + tapTimeoutMarginSeconds;
     // The desktop's timer already ran out (no tap for it), or no tap of ours: at once.
     if (!tapToClick_ || time >= until) return std::nullopt;
-    if (ended.travel > taps_.maxTravel || time - ended.start > taps_.maxTapDuration) return std::nullopt;
-    if (!bound(ended)) return std::nullopt;
+    if (judged.travel > taps_.maxTravel || time - judged.start > taps_.maxTapDuration) return std::nullopt;
+    if (!bound(judged)) return std::nullopt;
     return until;
 }
 

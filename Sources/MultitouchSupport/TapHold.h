@@ -1,10 +1,13 @@
 #pragma once
 // Which touch releases the desktop's tap-to-click must not see in time. libinput reads the
 // same touches we do, so with tap-to-click on a bound one-, two- or three-finger tap (a corner
-// tap among them) would also click. A release that ends such a tap is held back until
-// libinput's tap timeout has passed since the last finger landed: libinput then takes the
-// touch for a hold and clicks nothing. Plain rules over contact frames; times are the caller's
-// (the times the reports go out to the desktop).
+// tap among them) would also click. The first lift of such a tap (the first frame with fewer
+// fingers down, which may be the last) is held back until libinput's tap timeout has passed
+// since the last finger landed: libinput then takes the touch for a hold and clicks nothing.
+// It is the first lift, not the last, that must wait: a finger lifted early restarts
+// libinput's timer, and a three-finger touch whose timer runs out after a finger lifted clicks.
+// Plain rules over contact frames; times are the caller's (the times the reports go out to
+// the desktop).
 
 #include <linux/input.h>
 
@@ -47,7 +50,7 @@ public:
     bool wanted() const { return tapToClick_ && taps_.any(); }
 
     // One frame of the pad, whose report goes out to the desktop at `time`. Gives when that
-    // report may go out: nothing for at once, or a later time for the release of a bound tap.
+    // report may go out: nothing for at once, or a later time for the first lift of a bound tap.
     std::optional<double> frame(const std::vector<MTTouch>& touches, double time);
 
     // Forgets the touch in progress (the pad was let go, or came back).
@@ -62,7 +65,9 @@ private:
     struct Contact {
         double lastLanding = 0;  // when the latest finger of the contact landed
         double start = 0;
+        int fingers = 0;  // down in the last frame
         int peakFingers = 0;
+        bool lifted = false;  // a finger lifted: the contact's lift was judged
         float travel = 0;
         float firstX = 0;
         float firstY = 0;

@@ -110,6 +110,46 @@ TEST(TapHold, theWaitIsCountedFromTheLastFingerToLand) {
     EXPECT_DOUBLE_EQ(*release, 1.08 + until);
 }
 
+TEST(TapHold, aTapLiftedFingerByFinger_holdsItsFirstLift) {
+    // libinput starts its tap timer again when a finger lifts, and a three-finger touch whose
+    // timer runs out after one lifted clicks: the first lift is what must come late.
+    struct Lift {
+        std::string what;
+        int fingers;
+        std::vector<double> lifts;  // when one more finger lifts, the last with the rest
+        BoundTaps bound;
+        bool held;
+    };
+    const Lift rows[] = {
+        {"three fingers, one by one", 3, {0.08, 0.1, 0.12}, taps({3}), true},
+        {"three fingers, one then two", 3, {0.1, 0.12}, taps({3}), true},
+        {"two fingers, one by one", 2, {0.09, 0.1}, taps({2}), true},
+        {"three fingers, one by one, not bound", 3, {0.08, 0.1, 0.12}, taps({2}), false},
+        {"the first lift after the desktop's timer ran out", 3, {until, until + 0.01}, taps({3}), false},
+    };
+    for (const Lift& row : rows) {
+        SCOPED_TRACE(row.what);
+        TapHold hold;
+        hold.setTaps(row.bound);
+        hold.setTapToClick(true);
+        std::vector<MTTouch> down;
+        for (int i = 0; i < row.fingers; ++i) down.push_back(touch(i, 0.4f + 0.05f * static_cast<float>(i), 0.5f));
+        EXPECT_EQ(hold.frame(down, 0), std::nullopt);
+        for (std::size_t i = 0; i < row.lifts.size(); ++i) {
+            if (i + 1 == row.lifts.size()) {
+                down.clear();
+            } else {
+                down.pop_back();
+            }
+            const auto result = hold.frame(down, row.lifts[i]);
+            // Only the first lift is judged; what follows waits behind it in the gate.
+            EXPECT_EQ(result.has_value(), row.held && i == 0) << "lift " << i;
+        }
+        // The next contact is judged afresh.
+        EXPECT_EQ(tapOf(hold, row.fingers, 0.4f, 0.5f, 0.1).has_value(), row.bound.fingers[row.fingers]);
+    }
+}
+
 TEST(TapHold, eachContactIsJudgedOnItsOwn) {
     TapHold hold;
     hold.setTaps(taps({3}));
@@ -197,6 +237,19 @@ TEST(ReportGate, aBoundTapMadeWhileAReleaseWaits_isJudgedFromWhenItGoesOut) {
     EXPECT_EQ(marks(gate.due(until)), (std::vector<int>{2, 3}));
     EXPECT_EQ(gate.deadline(), until + until);
     EXPECT_EQ(marks(gate.due(until + until)), std::vector<int>{4});
+}
+
+TEST(ReportGate, theLastLiftOfATapLiftedFingerByFinger_waitsBehindTheFirst) {
+    TapHold hold;
+    hold.setTaps(taps({3}));
+    hold.setTapToClick(true);
+    ReportGate gate(hold);
+    gate.add(report(1), {fingersAt(3)}, 0.0);
+    EXPECT_TRUE(gate.add(report(2), {fingersAt(2)}, 0.08).empty());
+    EXPECT_TRUE(gate.add(report(3), {fingersAt(1)}, 0.1).empty());
+    EXPECT_TRUE(gate.add(report(4), {{}}, 0.12).empty());
+    EXPECT_EQ(gate.deadline(), until);
+    EXPECT_EQ(marks(gate.due(until)), (std::vector<int>{2, 3, 4}));
 }
 
 TEST(ReportGate, flush_sendsEverythingWaitingInOrder) {

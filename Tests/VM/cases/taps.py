@@ -9,10 +9,12 @@ import shutil
 import signal
 import time
 
+import libevdev
+
 import configs
 from configs import corner, keystroke, tap
 from guest import CaseFailure, wait_for
-from pad import EVIOCGRAB
+from pad import EVIOCGRAB, TOOLS
 
 RULE = "70-velorin.rules"
 # The three-finger tap and a corner tap bound; one-finger taps are not.
@@ -76,6 +78,29 @@ def case_a_bound_three_finger_tap_types_its_keys_and_clicks_nothing(vm):
     vm.figure("taps: sway lists the pad and its copy as " +
               "; ".join(f"{d['identifier']} tap {d['libinput'].get('tap')} dwt {d['libinput'].get('dwt')}"
                         for d in props))
+
+
+def lift_one_by_one(pad, gap):
+    """The fingers down lift one at a time, the highest slot first; gives the time of the last lift."""
+    for left in range(len(pad._down) - 1, 0, -1):
+        events = [(3, 47, left), (3, 57, -1)]
+        events += [(1, libevdev.evbit(tool).value, 1 if count == left else 0) for count, tool in TOOLS.items()]
+        del pad._down[left]
+        pad.send(events)
+        time.sleep(gap)
+    return pad.lift()
+
+
+def case_a_bound_three_finger_tap_lifted_finger_by_finger_clicks_nothing(vm):
+    # A finger lifted early starts libinput's tap timer again, and its timer running out
+    # after a finger lifted is a three-finger tap for it: the first lift must come late.
+    client, pad = start_held(vm)
+    mark = client.out.mark()
+    pad.touch(configs.fingers(3), 0.04)
+    lift_one_by_one(pad, 0.02)
+    events = vm.fence(mark)
+    assert not buttons(events), f"the tap also clicked: {events}"
+    assert [e[1] for e in events if e[0] == "key" and e[2]] == ["t"], f"keys {events}"
 
 
 def case_a_bound_corner_tap_gives_no_left_click(vm):
