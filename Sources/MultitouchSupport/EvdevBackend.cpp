@@ -238,7 +238,10 @@ public:
         std::lock_guard lock(cloneMutex_);
         if (!clone_) return false;
         // Our own ioctl, not libevdev's: the grab is let go from another thread too.
-        if (!grabbed_ && ::ioctl(fd_, EVIOCGRAB, 1) != 0) return false;
+        if (!grabbed_) {
+            if (::ioctl(fd_, EVIOCGRAB, 1) != 0) return false;
+            matchClone();
+        }
         grabbed_ = true;
         muted_ = false;
         return true;
@@ -272,6 +275,32 @@ public:
     }
 
 private:
+    // The kernel passes on only the values that change, measured against the device's own
+    // last values: a finger landing where the slot's last one did sends no position. The
+    // clone, made with every value at zero, is given the pad's values first, so that each
+    // report of the pad means on the clone what it means on the pad. (With cloneMutex_ held,
+    // on the reader's thread, which alone reads device_.)
+    void matchClone() {
+        const auto write = [&](unsigned int type, unsigned int code, int value) {
+            libevdev_uinput_write_event(clone_, type, code, value);
+        };
+        const int slots = libevdev_get_num_slots(device_);
+        for (int slot = 0; slot < slots; ++slot) {
+            write(EV_ABS, ABS_MT_SLOT, slot);
+            for (unsigned int code = ABS_MT_SLOT + 1; code <= ABS_MT_TOOL_Y; ++code) {
+                if (libevdev_has_event_code(device_, EV_ABS, code))
+                    write(EV_ABS, code, libevdev_get_slot_value(device_, static_cast<unsigned int>(slot), code));
+            }
+        }
+        if (slots > 0) write(EV_ABS, ABS_MT_SLOT, libevdev_get_current_slot(device_));
+        for (unsigned int code = 0; code <= ABS_MAX; ++code) {
+            const bool perSlot = code >= ABS_MT_SLOT && code <= ABS_MT_TOOL_Y;
+            if (!perSlot && libevdev_has_event_code(device_, EV_ABS, code))
+                write(EV_ABS, code, libevdev_get_event_value(device_, EV_ABS, code));
+        }
+        write(EV_SYN, SYN_REPORT, 0);
+    }
+
     void forgetContacts() {
         const int slots = libevdev_get_num_slots(device_);
         for (int slot = 0; slot < slots; ++slot) {

@@ -186,42 +186,44 @@ def pad_works(vm, client, pad):
     """Whether a one-finger tap clicks in sway (tap-to-click is on)."""
     time.sleep(0.6)  # a fresh tap for libinput, past its double-tap timeout
     mark = client.out.mark()
-    pad.tap(configs.fingers(1))
+    # The kernel passes on only the values that change: sway's reader, which missed what the
+    # pad said while it was held, would keep its own last value for an axis on which this
+    # touch repeats the held one's exactly. A finger never lands twice on the same raw
+    # point; this one lands where no case touched.
+    pad.tap([(0.57, 0.63)])
     try:
         client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark, bound=5)
         return True
-    except Exception:  # the harness's own failure, under the name it runs as
+    except CaseFailure:
         return False
 
 
-def kill_program(vm, pad):
+def kill_program(vm):
     vm.app.send_signal(signal.SIGKILL)
     vm.app.wait()
     vm.app = None
 
 
-def case_figure_killing_the_program(vm):
-    # Printed, not asserted: the kernel lets go of the pad and takes the copy away, but
-    # sway's libinput, which did not see the pad while it was held, has been seen to take
-    # the pad's touches after that for palms.
-    client, pad = start_held(vm)
-    kill_program(vm, pad)
+def given_back(vm, pad):
+    """The kernel lets go of the pad and takes the copy away with the killed program."""
     wait_for("the pad to be let go", lambda: not held(pad))
     wait_for("the copy to go from sway", lambda: sum(d["name"] == PAD_NAME for d in vm.inputs()) == 1)
-    works = pad_works(vm, client, pad)
-    vm.figure(f"taps: after SIGKILL, a one-finger tap on the pad {'clicks' if works else 'does nothing in sway'}")
 
 
-def case_figure_killing_the_program_under_a_finger(vm):
-    # Printed, not asserted: sway's libinput missed the landing of the touch that lifts
-    # after the kill (it went to the copy), and may take the pad's later touches for palms.
+def case_killing_the_program_leaves_the_pad_working(vm):
+    client, pad = start_held(vm)
+    kill_program(vm)
+    given_back(vm, pad)
+    assert pad_works(vm, client, pad), "after SIGKILL a one-finger tap on the pad does nothing in sway"
+
+
+def case_killing_the_program_under_a_finger_leaves_the_pad_working(vm):
+    # Sway saw this touch land on the copy, and sees it lift on the pad, where it never
+    # began: libinput lets that lift go, and the next touch is a tap as any.
     client, pad = start_held(vm)
     pad.send(pad.down_frame([(0.5, 0.5)]))
     pad.send(pad.down_frame([(0.51, 0.5)]))
-    kill_program(vm, pad)
+    kill_program(vm)
     pad.lift()
-    wait_for("the pad to be let go", lambda: not held(pad))
-    wait_for("the copy to go from sway", lambda: sum(d["name"] == PAD_NAME for d in vm.inputs()) == 1)
-    works = pad_works(vm, client, pad)
-    vm.figure(f"taps: after SIGKILL under a finger, a one-finger tap on the pad "
-              f"{'clicks' if works else 'does nothing in sway'}")
+    given_back(vm, pad)
+    assert pad_works(vm, client, pad), "after SIGKILL under a finger a one-finger tap on the pad does nothing in sway"
