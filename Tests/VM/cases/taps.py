@@ -149,7 +149,7 @@ def case_a_two_finger_scroll_still_scrolls(vm):
     client.out.wait(r"wl_pointer\] axis: ", since=mark)
 
 
-def case_disable_while_typing_pairs_the_copy_with_the_built_in_keyboard(vm):
+def case_disable_while_typing_pairs_the_copy_with_the_built_in_keyboard_and_ignores_it_while_typing(vm):
     # Our udev rule, with the plain pad taken for a built-in one as a laptop's pad is.
     shutil.copy(os.path.join(vm.src, "packaging/udev", RULE), "/run/udev/rules.d/")
     with open("/run/udev/rules.d/69-velorin-test-integration.rules", "w") as f:
@@ -180,6 +180,48 @@ def case_disable_while_typing_pairs_the_copy_with_the_built_in_keyboard(vm):
         pairs = [line.strip() for line in lines.lines if "dwt activated with" in line and sysname in line]
     vm.figure("taps: disable-while-typing pairs the copy: " + " | ".join(pairs))
     assert any("AT Translated Set 2 keyboard" in p for p in pairs), "the copy is not paired with the keyboard"
+
+    # In sway: a stroke on the pad while a key of the built-in keyboard is down moves nothing;
+    # the same stroke once the key is up moves the pointer.
+    def stroke():
+        for i in range(20):
+            pad.send(pad.down_frame([(0.3 + 0.01 * i, 0.45)]))
+            time.sleep(0.01)
+        pad.lift()
+
+    def motions(since):
+        with client.out.cond:
+            return sum("wl_pointer] motion:" in line for line in client.out.lines[since:])
+
+    mark = client.out.mark()
+    i8042_key(0x1e)  # A down
+    client.out.wait(r"wl_keyboard\] key: .*state: 1", since=mark)
+    stroke()
+    i8042_key(0x9e)  # A up
+    client.out.wait(r"wl_keyboard\] key: .*state: 0", since=mark)
+    time.sleep(0.6)  # past libinput's typing timeout
+    typing = motions(mark)
+    after = client.out.mark()
+    stroke()
+    client.out.wait(r"wl_pointer\] motion:", since=after)
+    assert typing == 0, f"sway moved the pointer {typing} times for a stroke while a key was down"
+
+
+def i8042_key(scancode):
+    """A key of the guest's PS/2 keyboard (a scancode of set 1), given to the keyboard
+    controller to pass on as if typed: its command D2 writes the keyboard's output buffer."""
+    fd = os.open("/dev/port", os.O_RDWR)
+    try:
+        def ready():
+            os.lseek(fd, 0x64, os.SEEK_SET)
+            return not os.read(fd, 1)[0] & 0x02  # the controller's input buffer is empty
+
+        for port, byte in ((0x64, 0xD2), (0x60, scancode)):
+            wait_for("the keyboard controller", ready, bound=5, every=0.001)
+            os.lseek(fd, port, os.SEEK_SET)
+            os.write(fd, bytes([byte]))
+    finally:
+        os.close(fd)
 
 
 def pad_works(vm, client, pad):
