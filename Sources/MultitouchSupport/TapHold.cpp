@@ -64,10 +64,13 @@ std::optional<double> TapHold::frame(const std::vector<MTTouch>& touches, double
     contact.travel = std::max(contact.travel, median(std::move(distances)));
     const bool firstLift = !contact.lifted && static_cast<int>(down.size()) < contact.fingers;
     contact.fingers = static_cast<int>(down.size());
-    if (firstLift) contact.lifted = true;
+    if (!firstLift) {
+        if (down.empty()) contact_.reset();
+        return std::nullopt;
+    }
+    contact.lifted = true;
     const Contact judged = contact;
     if (down.empty()) contact_.reset();
-    if (!firstLift) return std::nullopt;
 
     const double until = judged.lastLanding + desktopTapTimeoutSeconds + tapTimeoutMarginSeconds;
     // The desktop's timer already ran out (no tap for it), or no tap of ours: at once.
