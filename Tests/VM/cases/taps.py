@@ -139,6 +139,25 @@ def case_an_unbound_one_finger_tap_still_clicks_and_tap_and_drag_drags(vm):
     assert moved, f"no motion while the button was held: {lines}"
 
 
+def case_a_tap_where_the_pads_last_touch_landed_before_the_copy_was_made_still_clicks(vm):
+    # The kernel passes on only values that change: the pad sends no position for this
+    # touch, and the copy, made after the last one, must know it from the pad.
+    client, pad = start_held(vm)
+    vm.stop_velorin()
+    wait_for("the pad to be let go", lambda: not held(pad))
+    at = [(0.45, 0.55)]
+    for what in ("the pad", "the copy"):
+        time.sleep(0.6)  # a fresh tap for libinput, past its double-tap timeout
+        mark = client.out.mark()
+        pad.tap(at)
+        try:
+            client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark, bound=5)
+        except Exception:  # the harness's own failure, under the name it runs as
+            raise CaseFailure(f"a one-finger tap on {what} gave no click") from None
+        if what == "the pad":
+            start_held(vm)
+
+
 def case_a_two_finger_scroll_still_scrolls(vm):
     client, pad = start_held(vm)
     mark = client.out.mark()
@@ -236,7 +255,7 @@ def pad_works(vm, client, pad):
     try:
         client.out.wait(r"wl_pointer\] button: .*state: 0", since=mark, bound=5)
         return True
-    except CaseFailure:
+    except Exception:  # the harness's own failure, under the name it runs as
         return False
 
 
