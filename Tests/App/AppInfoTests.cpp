@@ -4,9 +4,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "Config/Pack.h"
 #include "Platform/Sim/SimPlatform.h"
+#include "QtTestApp.h"
 #include "Velorin/App/AppIcons.h"
 #include "Velorin/App/AppInfo.h"
+#include "Velorin/App/AppLookups.h"
+#include "Velorin/Design/PackVisuals/PackTile.h"
+
+#include <filesystem>
 
 namespace velorin {
 namespace {
@@ -127,6 +133,83 @@ TEST_F(AppNamesAndIcons, isInstalled_keepsItsFirstAnswer) {
     EXPECT_TRUE(AppIcons::isInstalled("test.installed.early"));
     sim.workspace().uninstallApp("test.installed.early");
     EXPECT_TRUE(AppIcons::isInstalled("test.installed.early"));
+}
+
+// The icons the program keeps for packs whose apps are not installed, as the
+// build puts them beside the program.
+std::string shippedIcon(const std::string& file) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Resources" / "PackIcons" / (file + ".png"))
+        .string();
+}
+
+TEST_F(AppNamesAndIcons, shippedIcons_oneForEveryRowWithAMarginRoundTheArtwork) {
+    for (const auto& [bundleID, file] : AppIcons::bundledFiles()) {
+        QImage icon;
+        ASSERT_TRUE(icon.load(QString::fromStdString(shippedIcon(file)))) << file;
+        EXPECT_EQ(icon.width(), icon.height()) << file;
+        EXPECT_GE(icon.width(), 128) << file;  // sharp on a tile of 48 points at twice the pixels
+        // Tiles draw icons larger than themselves for the margin icons keep.
+        EXPECT_EQ(icon.pixelColor(icon.width() / 16, icon.height() / 2).alpha(), 0) << file;
+        EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2 + icon.height() / 3).alpha(), 255) << file;
+    }
+}
+
+// What a pack's tile shows, through the shell's lookup: the installed app's
+// icon, else the icon kept with the program, else the pack's symbol.
+TEST_F(AppNamesAndIcons, packTile_showsTheInstalledIconThenTheShippedOneThenTheSymbol) {
+    testing::qtApp();
+    enum class Shows { installedIcon, shippedIcon, symbol };
+    struct Case {
+        const char* app;
+        bool installed;
+        bool iconFound;  // the icon its desktop entry names is in the icon theme
+        Shows shows;
+    };
+    const Case cases[] = {
+        {"com.linear", true, true, Shows::installedIcon},  {"com.linear", false, false, Shows::shippedIcon},
+        {"com.linear", true, false, Shows::shippedIcon},   {"com.apple.Safari", true, true, Shows::installedIcon},
+        {"com.apple.Safari", false, false, Shows::symbol}, {"com.apple.Safari", true, false, Shows::symbol},
+    };
+    for (const auto& [bundleID, file] : AppIcons::bundledFiles()) {
+        sim.bundle().addResource(file, "png", "PackIcons", shippedIcon(file));
+    }
+    const std::string installedPath = pngFile("installed.png", Qt::yellow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.app) + (c.installed ? " installed" : "") + (c.iconFound ? " with its icon" : ""));
+        AppIcons::forget();
+        sim.workspace().uninstallApp(c.app);
+        if (c.installed) {
+            sim.workspace().installApp(c.app, "/usr/share/applications/app.desktop");
+            sim.workspace().setIcon("/usr/share/applications/app.desktop",
+                                    c.iconFound ? Icon{installedPath, {}} : Icon{"/nonexistent.png", {}});
+        }
+        Pack pack;
+        pack.id = "pack";
+        pack.symbol = "safari";
+        pack.apps = pack.iconApps = {c.app};
+        const PackTile tile(appLookup(), pack, false, 44);
+        const auto icon = AppIcons::icon(c.app);
+        switch (c.shows) {
+            case Shows::installedIcon:
+                ASSERT_TRUE(icon);
+                EXPECT_EQ(icon->pixelColor(0, 0), QColor(Qt::yellow));
+                EXPECT_EQ(tile.look(), PackTile::Look::icon);
+                break;
+            case Shows::shippedIcon:
+                ASSERT_TRUE(icon);
+                EXPECT_EQ(icon->convertToFormat(QImage::Format_ARGB32),
+                          QImage(QString::fromStdString(shippedIcon(AppIcons::bundledFiles().at(c.app))))
+                              .convertToFormat(QImage::Format_ARGB32));
+                EXPECT_EQ(tile.look(), PackTile::Look::icon);
+                break;
+            case Shows::symbol:
+                EXPECT_FALSE(icon);
+                EXPECT_EQ(tile.look(), PackTile::Look::symbol);
+                break;
+        }
+        EXPECT_EQ(tile.iconApp(), c.shows == Shows::symbol ? "" : c.app);
+    }
+    AppIcons::forget();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ check() {
       lib/velorin/libMultitouchSupport.so \
       lib/velorin/Resources/input-permissions.html \
       lib/velorin/Resources/70-velorin-uinput.rules \
+      lib/velorin/Resources/PackIcons/linear.png \
       lib/udev/rules.d/70-velorin.rules \
       lib/modules-load.d/velorin.conf \
       share/man/man1/velorin.1.gz \

@@ -61,6 +61,11 @@ bool AppIcons::isInstalled(const std::string& bundleID) {
     return answer;
 }
 
+void AppIcons::forget() {
+    iconCache().clear();
+    installedCache().clear();
+}
+
 std::optional<QImage> AppIcons::bundled(const std::string& bundleID) {
     const auto& files = bundledFiles();
     const auto it = files.find(bundleID);

@@ -19,6 +19,9 @@ struct AppIcons {
     // resources ("PackIcons"), else absent.
     static std::optional<QImage> icon(const std::string& bundleID);
     static bool isInstalled(const std::string& bundleID);
+    // Answers afresh from the next question on (a new desktop, as tests and
+    // the gallery make); the running app never forgets.
+    static void forget();
 
     // Identifier → file name (without ".png") in "PackIcons".
     static const std::map<std::string, std::string>& bundledFiles();
