@@ -12,6 +12,7 @@
 #include "Config/ConfigStore.h"
 #include "Support/Uuid.h"
 #include "TouchInput/TouchSource.h"
+#include "Velorin/App/AppIcons.h"
 #include "Velorin/App/AppModel.h"
 #include "Velorin/Design/Layers/SheetHost.h"
 #include "Velorin/Design/Motion/Animation.h"
@@ -23,8 +24,10 @@
 #include "Velorin/Packs/SearchField.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -43,34 +46,57 @@ constexpr QSize tabSize(820, 580);
 // The settings window at its smallest.
 constexpr QSize smallestSize(720, 520);
 
-// Stand-ins for the icons of the apps the scenes treat as installed.
-QImage appIcon(const QColor& color) {
-    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(QRectF(10, 10, 108, 108), 26, 26);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(40, 40, 48, 48));
-    return image;
+// The icon of that name in the icon theme, as a desktop entry's icon is found.
+std::optional<Icon> themeIcon(const QString& name) {
+    const QString chosen = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("Adwaita"));  // Debian's default theme
+    const QIcon icon = QIcon::fromTheme(name);
+    const QImage image = icon.isNull() ? QImage() : icon.pixmap(256).toImage();
+    QIcon::setThemeName(chosen);
+    if (image.isNull()) return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Icon{{}, {bytes.begin(), bytes.end()}};
 }
 
-const std::map<std::string, std::pair<std::string, QColor>>& installed() {
-    static const std::map<std::string, std::pair<std::string, QColor>> apps{
-        {"com.apple.Safari", {"Safari", QColor(0x1E, 0x8E, 0xF5)}},
-        {"com.google.Chrome", {"Google Chrome", QColor(0xF5, 0xA6, 0x23)}},
-        {"com.microsoft.VSCode", {"Visual Studio Code", QColor(0x23, 0x7C, 0xD8)}},
-        {"com.figma.Desktop", {"Figma", QColor(0xA2, 0x59, 0xFF)}},
-        {"com.tinyspeck.slackmacgap", {"Slack", QColor(0x4A, 0x15, 0x4B)}},
-        {"com.spotify.client", {"Spotify", QColor(0x1D, 0xB9, 0x54)}},
-        {"notion.id", {"Notion", QColor(0x20, 0x20, 0x20)}},
-        {"com.mitchellh.ghostty", {"Ghostty", QColor(0x30, 0x30, 0x40)}},
-        {"com.apple.Terminal", {"Terminal", QColor(0x10, 0x10, 0x10)}},
-    };
-    return apps;
-}
+// The desktop the scenes show is a fresh Linux desktop: of the apps the packs
+// name only a terminal is installed (Konsole, which stands for Terminal), with
+// the icon its desktop entry names. Every other pack shows the icon the program
+// keeps for its app, or its symbol: the tiles ask the program's own lookup, as
+// the running app does, afresh for this desktop. The gallery's other scenes get
+// their own desktop back afterwards.
+class LinuxDesktop {
+public:
+    explicit LinuxDesktop(sim::SimPlatform& sim) : sim_(sim) {
+        for (const std::string& id : sim_.workspace().installedApplications()) {
+            if (auto path = sim_.workspace().urlForApplication(id)) before_.emplace_back(id, *path);
+            sim_.workspace().uninstallApp(id);
+        }
+        const std::string konsole = "/usr/share/applications/org.kde.konsole.desktop";
+        sim_.workspace().installApp("com.apple.Terminal", konsole);
+        if (auto icon = themeIcon(QStringLiteral("utilities-terminal"))) sim_.workspace().setIcon(konsole, *icon);
+        // Where the build puts the kept icons, beside the gallery as beside the program.
+        const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/PackIcons/");
+        for (const auto& [id, file] : AppIcons::bundledFiles()) {
+            sim_.bundle().addResource(file, "png", "PackIcons",
+                                      (kept + QString::fromStdString(file) + ".png").toStdString());
+        }
+        AppIcons::forget();
+    }
+    ~LinuxDesktop() {
+        sim_.workspace().uninstallApp("com.apple.Terminal");
+        for (const auto& [id, path] : before_) sim_.workspace().installApp(id, path);
+        AppIcons::forget();
+    }
+    LinuxDesktop(const LinuxDesktop&) = delete;
+    LinuxDesktop& operator=(const LinuxDesktop&) = delete;
+
+private:
+    sim::SimPlatform& sim_;
+    std::vector<std::pair<std::string, std::string>> before_;
+};
 
 // Soft coloured bands, standing for the pictures a user puts in a pack's folder.
 std::vector<QImage> sceneArt(const std::string& packId) {
@@ -96,7 +122,7 @@ std::vector<QImage> sceneArt(const std::string& packId) {
 // and a model in a fresh configuration folder; the tab goes before the model.
 class PacksScene final : public QWidget {
 public:
-    PacksScene(SceneContext& context, const AppConfig& config, QSize size = tabSize) {
+    PacksScene(SceneContext& context, const AppConfig& config, QSize size = tabSize) : desktop_(context.sim) {
         folder_ = std::filesystem::temp_directory_path() / ("velorin-packs-" + Uuid::generate().lowercased());
         std::filesystem::create_directories(folder_ / "Velorin");
         ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -114,22 +140,6 @@ public:
         context.sim.runUntilIdle();
 
         PacksTabParts tabParts;
-        tabParts.directory =
-            AppDirectory{[](const std::string& id) { return installed().contains(id); },
-                         [](const std::string& id) {
-                             auto it = installed().find(id);
-                             return it == installed().end() ? AppDirectory::system().name(id) : it->second.first;
-                         }};
-        tabParts.lookup =
-            AppLookup{[](const std::string& id) -> std::optional<QImage> {
-                          auto it = installed().find(id);
-                          if (it == installed().end()) return std::nullopt;
-                          return appIcon(it->second.second);
-                      },
-                      [](const std::string& id) {
-                          auto it = installed().find(id);
-                          return it == installed().end() ? AppDirectory::system().name(id) : it->second.first;
-                      }};
         tabParts.art = sceneArt;
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(28, 20, 28, 0);
@@ -148,6 +158,7 @@ public:
     PacksTab& tab() { return *tab_; }
 
 private:
+    LinuxDesktop desktop_;
     std::filesystem::path folder_;
     std::unique_ptr<AppModel> model_;
     PacksTab* tab_ = nullptr;
