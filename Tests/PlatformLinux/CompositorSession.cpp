@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,20 @@ std::optional<RunAs> unprivilegedUser(std::string& error) {
     } while (Clock::now() < deadline);
     error = "could not make the unprivileged user " + std::string(testUser) + " that runs sway";
     return std::nullopt;
+}
+
+// Whether a server listens at `path`: its file is made a moment before it
+// listens, and a client that comes between is refused.
+bool accepts(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -117,7 +133,9 @@ std::optional<std::string> CompositorSession::startSway(int log) {
                 if (name.rfind("sway-ipc.", 0) == 0) socket_ = entry.path().string();
                 if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) display_ = name;
             }
-            return !socket_.empty() && !display_.empty();
+            // Listening, not only there: an adapter made before any platform is
+            // installed does not try again once refused, and nor does foot.
+            return !socket_.empty() && !display_.empty() && accepts(socket_) && accepts(folder_ + "/" + display_);
         },
         10000);
     if (!up) return "sway's IPC socket never appeared";
