@@ -2,6 +2,7 @@
 
 #include "MultitouchSupport/TouchpadSwitchWatch.h"
 #include "Support/LoginSession.h"
+#include "Support/UniqueFd.h"
 
 #include <fcntl.h>
 #include <libevdev/libevdev-uinput.h>
@@ -69,22 +70,23 @@ bool grabbedElsewhere(libevdev* device) {
 // is still seen.
 constexpr double unwakeableSliceSeconds = 0.05;
 
+// libevdev reads the descriptor but never closes it: `fd` stays the owner.
 struct OpenDevice {
-    int fd = -1;
+    UniqueFd fd;
     libevdev* device = nullptr;
 };
 
 OpenDevice openTouchpad(const std::string& node) {
-    const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
+    UniqueFd fd{::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (!fd) return {};
     libevdev* device = nullptr;
     // Our own clones are the desktop's, never ours to read.
-    if (libevdev_new_from_fd(fd, &device) != 0 || !isMultitouchTouchpad(device) || isOurClone(identityOf(device))) {
+    if (libevdev_new_from_fd(fd.get(), &device) != 0 || !isMultitouchTouchpad(device) ||
+        isOurClone(identityOf(device))) {
         if (device) libevdev_free(device);
-        ::close(fd);
         return {};
     }
-    return {fd, device};
+    return {std::move(fd), device};
 }
 
 // What udev says of the device behind `fd`: a property of its database record.
@@ -140,7 +142,8 @@ libevdev_uinput* makeCloneOf(int fd, const libevdev* device, int uinputFd) {
 
 class EvdevStream final : public EventStream {
 public:
-    EvdevStream(int fd, libevdev* device, int wake) : fd_(fd), device_(device), wake_(wake) {
+    EvdevStream(UniqueFd fd, libevdev* device, UniqueFd wake)
+        : fd_(std::move(fd)), device_(device), wake_(std::move(wake)) {
         // Frame times are seconds on the monotonic clock; where the kernel cannot stamp
         // events with it, they are stamped when read.
         monotonicTimes_ = libevdev_set_clock_id(device_, CLOCK_MONOTONIC) == 0;
@@ -150,8 +153,6 @@ public:
     ~EvdevStream() override {
         dropClone();
         libevdev_free(device_);
-        ::close(fd_);
-        if (wake_ >= 0) ::close(wake_);
     }
 
     DeviceIdentity identity() const override { return identity_; }
@@ -168,26 +169,26 @@ public:
                 return read;
             }
             if (interrupted_.exchange(false)) {
-                if (wake_ >= 0) drainEventFd(wake_);
+                if (wake_) drainEventFd(wake_.get());
                 read.outcome = Outcome::interrupted;
                 return read;
             }
-            pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+            pollfd fds[2] = {{fd_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
             std::optional<double> until = deadline;
-            if (wake_ < 0) {
+            if (!wake_) {
                 const double slice = read.now + unwakeableSliceSeconds;
                 until = std::min(deadline.value_or(slice), slice);
             }
             timespec timeout{};
             if (until) timeout = timeoutUntil(*until);
-            const int ready = ::ppoll(fds, wake_ >= 0 ? 2 : 1, until ? &timeout : nullptr, nullptr);
+            const int ready = ::ppoll(fds, wake_ ? 2 : 1, until ? &timeout : nullptr, nullptr);
             if (ready < 0) {
                 if (errno == EINTR) continue;
                 gone_ = true;
                 continue;
             }
-            if (wake_ >= 0 && (fds[1].revents & POLLIN)) {
-                drainEventFd(wake_);  // interrupted: seen at the top of the loop
+            if (wake_ && (fds[1].revents & POLLIN)) {
+                drainEventFd(wake_.get());  // interrupted: seen at the top of the loop
                 continue;
             }
             if (ready == 0) {
@@ -206,7 +207,7 @@ public:
 
     void interrupt() override {
         interrupted_.store(true);
-        if (wake_ >= 0) wake(wake_);
+        if (wake_) wake(wake_.get());
     }
 
     bool grabbedElsewhere() override {
@@ -223,14 +224,10 @@ public:
     bool makeClone() override {
         std::lock_guard lock(cloneMutex_);
         if (clone_) return true;
-        const int uinput = ::open("/dev/uinput", O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (uinput < 0) return false;
-        clone_ = makeCloneOf(fd_, device_, uinput);
-        if (clone_) {
-            uinputFd_ = uinput;
-        } else {
-            ::close(uinput);
-        }
+        UniqueFd uinput{::open("/dev/uinput", O_RDWR | O_NONBLOCK | O_CLOEXEC)};
+        if (!uinput) return false;
+        clone_ = makeCloneOf(fd_.get(), device_, uinput.get());
+        if (clone_) uinputFd_ = std::move(uinput);
         return clone_ != nullptr;
     }
 
@@ -239,7 +236,7 @@ public:
         if (!clone_) return false;
         // Our own ioctl, not libevdev's: the grab is let go from another thread too.
         if (!grabbed_) {
-            if (::ioctl(fd_, EVIOCGRAB, 1) != 0) return false;
+            if (::ioctl(fd_.get(), EVIOCGRAB, 1) != 0) return false;
             matchClone();
         }
         grabbed_ = true;
@@ -255,7 +252,7 @@ public:
 
     void release() override {
         std::lock_guard lock(cloneMutex_);
-        if (grabbed_) ::ioctl(fd_, EVIOCGRAB, 0);
+        if (grabbed_) ::ioctl(fd_.get(), EVIOCGRAB, 0);
         grabbed_ = false;
         if (clone_ && !muted_) {
             for (const input_event& e : liftReport(snapshot_.axes.slotCount)) {
@@ -270,8 +267,7 @@ public:
         std::lock_guard lock(cloneMutex_);
         if (clone_) libevdev_uinput_destroy(clone_);
         clone_ = nullptr;
-        if (uinputFd_ >= 0) ::close(uinputFd_);
-        uinputFd_ = -1;
+        uinputFd_.reset();
     }
 
 private:
@@ -326,9 +322,9 @@ private:
         event.input_event_usec = static_cast<decltype(event.input_event_usec)>((now - whole) * 1e6);
     }
 
-    int fd_;
-    libevdev* device_;
-    int wake_;
+    UniqueFd fd_;
+    libevdev* device_;  // reads fd_, which it does not own
+    UniqueFd wake_;
     std::atomic<bool> interrupted_{false};
     bool monotonicTimes_ = false;
     bool gone_ = false;
@@ -337,7 +333,7 @@ private:
     DeviceIdentity identity_;
     std::mutex cloneMutex_;  // the clone and the grab, which the watchdog lets go from its own thread
     libevdev_uinput* clone_ = nullptr;
-    int uinputFd_ = -1;  // the clone's /dev/uinput
+    UniqueFd uinputFd_;  // the clone's /dev/uinput, which the clone uses but does not close
     bool grabbed_ = false;
     bool muted_ = true;  // reports are dropped: not grabbed, or let go
 };
@@ -346,62 +342,58 @@ private:
 // folder itself does not exist (no input device at all yet).
 class InotifyWatch final : public ChangeWatch {
 public:
-    InotifyWatch(std::filesystem::path folder, int wake)
-        : folder_(std::move(folder)), inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), wake_(wake) {
+    InotifyWatch(std::filesystem::path folder, UniqueFd wake)
+        : folder_(std::move(folder)), inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), wake_(std::move(wake)) {
         addWatches();
-    }
-    ~InotifyWatch() override {
-        if (inotify_ >= 0) ::close(inotify_);
-        if (wake_ >= 0) ::close(wake_);
     }
 
     Outcome wait() override {
         for (;;) {
             if (closed_.load()) return Outcome::closed;
             if (nudged_.exchange(false)) {
-                if (wake_ >= 0) drainEventFd(wake_);
+                if (wake_) drainEventFd(wake_.get());
                 return Outcome::changed;
             }
-            pollfd fds[2] = {{wake_, POLLIN, 0}, {inotify_, POLLIN, 0}};
+            pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {inotify_.get(), POLLIN, 0}};
             timespec slice = timeoutUntil(monotonicNow() + unwakeableSliceSeconds);
-            const int ready = ::ppoll(fds, 2, wake_ >= 0 ? nullptr : &slice, nullptr);
+            const int ready = ::ppoll(fds, 2, wake_ ? nullptr : &slice, nullptr);
             if (ready < 0 && errno != EINTR) return Outcome::closed;
             if (closed_.load()) return Outcome::closed;
             bool changed = false;
-            if (wake_ >= 0 && (fds[0].revents & POLLIN)) {
-                drainEventFd(wake_);
+            if (wake_ && (fds[0].revents & POLLIN)) {
+                drainEventFd(wake_.get());
                 nudged_.store(false);
                 changed = true;
             }
-            if (inotify_ >= 0 && (fds[1].revents & POLLIN)) changed = drainInotify() || changed;
+            if (inotify_ && (fds[1].revents & POLLIN)) changed = drainInotify() || changed;
             if (changed) return Outcome::changed;
         }
     }
     void nudge() override {
         nudged_.store(true);
-        if (wake_ >= 0) wake(wake_);
+        if (wake_) wake(wake_.get());
     }
     void close() override {
         closed_.store(true);
-        if (wake_ >= 0) wake(wake_);
+        if (wake_) wake(wake_.get());
     }
 
 private:
     static constexpr std::uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM;
 
     void addWatches() {
-        if (inotify_ < 0) return;
-        if (folderWatch_ < 0) folderWatch_ = inotify_add_watch(inotify_, folder_.c_str(), folderEvents);
+        if (!inotify_) return;
+        if (folderWatch_ < 0) folderWatch_ = inotify_add_watch(inotify_.get(), folder_.c_str(), folderEvents);
         if (folderWatch_ < 0 && parentWatch_ < 0) {
-            parentWatch_ = inotify_add_watch(inotify_, folder_.parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
+            parentWatch_ = inotify_add_watch(inotify_.get(), folder_.parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
             // The folder may have appeared between the two calls.
-            folderWatch_ = inotify_add_watch(inotify_, folder_.c_str(), folderEvents);
+            folderWatch_ = inotify_add_watch(inotify_.get(), folder_.c_str(), folderEvents);
         }
     }
 
     bool drainInotify() {
         bool changed = false;
-        drainInotifyEvents(inotify_, [&](const inotify_event& event, const std::string& name) {
+        drainInotifyEvents(inotify_.get(), [&](const inotify_event& event, const std::string& name) {
             if (event.wd == folderWatch_ && eventNumber(name)) changed = true;
             if (event.wd == folderWatch_ && (event.mask & (IN_IGNORED | IN_DELETE_SELF))) folderWatch_ = -1;
             if (event.wd == parentWatch_ && name == folder_.filename().string()) changed = true;
@@ -411,8 +403,8 @@ private:
     }
 
     std::filesystem::path folder_;
-    int inotify_;
-    int wake_;
+    UniqueFd inotify_;
+    UniqueFd wake_;
     int folderWatch_ = -1;
     int parentWatch_ = -1;
     std::atomic<bool> closed_{false};
@@ -441,65 +433,60 @@ bool isBuiltInKeyboard(const libevdev* device) {
 // later (or become readable) through inotify.
 class EvdevKeyboards final : public KeyboardWatch {
 public:
-    EvdevKeyboards(std::string folder, TypingGuard& guard, int wake)
-        : folder_(std::move(folder)), guard_(guard), wake_(wake), inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (inotify_ >= 0) inotify_add_watch(inotify_, folder_.c_str(), IN_CREATE | IN_ATTRIB);
+    EvdevKeyboards(std::string folder, TypingGuard& guard, UniqueFd wake)
+        : folder_(std::move(folder)),
+          guard_(guard),
+          wake_(std::move(wake)),
+          inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (inotify_) inotify_add_watch(inotify_.get(), folder_.c_str(), IN_CREATE | IN_ATTRIB);
         thread_ = std::thread([this] { run(); });
     }
     ~EvdevKeyboards() override {
         stopping_.store(true);
-        if (wake_ >= 0) wake(wake_);
+        if (wake_) wake(wake_.get());
         thread_.join();
-        for (auto& [node, board] : open_) close(board);
-        if (inotify_ >= 0) ::close(inotify_);
-        if (wake_ >= 0) ::close(wake_);
+        for (auto& [node, board] : open_) libevdev_free(board.device);
     }
 
 private:
     struct Board {
-        int fd = -1;
-        libevdev* device = nullptr;
+        UniqueFd fd;
+        libevdev* device = nullptr;  // reads fd, which it does not own
     };
-
-    static void close(Board& board) {
-        libevdev_free(board.device);
-        ::close(board.fd);
-    }
 
     void scan() {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
             const std::string node = entry.path().string();
             if (!eventNumber(entry.path().filename().string()) || open_.count(node)) continue;
-            const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) continue;
+            UniqueFd fd{::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+            if (!fd) continue;
             libevdev* device = nullptr;
-            if (libevdev_new_from_fd(fd, &device) != 0 || !isBuiltInKeyboard(device)) {
+            if (libevdev_new_from_fd(fd.get(), &device) != 0 || !isBuiltInKeyboard(device)) {
                 if (device) libevdev_free(device);
-                ::close(fd);
                 continue;
             }
             libevdev_set_clock_id(device, CLOCK_MONOTONIC);  // the touch frames' clock
-            open_[node] = Board{fd, device};
+            open_[node] = Board{std::move(fd), device};
         }
     }
 
     void run() {
         scan();
         while (!stopping_.load()) {
-            std::vector<pollfd> fds{{wake_, POLLIN, 0}, {inotify_, POLLIN, 0}};
+            std::vector<pollfd> fds{{wake_.get(), POLLIN, 0}, {inotify_.get(), POLLIN, 0}};
             std::vector<std::string> nodes;
             for (const auto& [node, board] : open_) {
-                fds.push_back({board.fd, POLLIN, 0});
+                fds.push_back({board.fd.get(), POLLIN, 0});
                 nodes.push_back(node);
             }
             timespec slice = timeoutUntil(monotonicNow() + unwakeableSliceSeconds);
-            if (::ppoll(fds.data(), fds.size(), wake_ >= 0 ? nullptr : &slice, nullptr) < 0 && errno != EINTR) return;
+            if (::ppoll(fds.data(), fds.size(), wake_ ? nullptr : &slice, nullptr) < 0 && errno != EINTR) return;
             if (stopping_.load()) return;
-            if (wake_ >= 0 && (fds[0].revents & POLLIN)) drainEventFd(wake_);
-            if (inotify_ >= 0 && (fds[1].revents & POLLIN)) {
+            if (wake_ && (fds[0].revents & POLLIN)) drainEventFd(wake_.get());
+            if (inotify_ && (fds[1].revents & POLLIN)) {
                 alignas(inotify_event) char buffer[4096];
-                while (::read(inotify_, buffer, sizeof buffer) > 0) {
+                while (::read(inotify_.get(), buffer, sizeof buffer) > 0) {
                 }
                 scan();
             }
@@ -520,19 +507,19 @@ private:
         for (const input_event& e : events) {
             if (e.type != EV_KEY) continue;
             const double time = static_cast<double>(e.input_event_sec) + static_cast<double>(e.input_event_usec) * 1e-6;
-            guard_.key(board.fd, e.code, e.value, time);
+            guard_.key(board.fd.get(), e.code, e.value, time);
         }
         if (!ok) {
-            guard_.forget(board.fd);
-            close(board);
+            guard_.forget(board.fd.get());
+            libevdev_free(board.device);
             open_.erase(node);
         }
     }
 
     std::string folder_;
     TypingGuard& guard_;
-    int wake_;
-    int inotify_;
+    UniqueFd wake_;
+    UniqueFd inotify_;
     std::map<std::string, Board> open_;  // the reader thread's own
     std::atomic<bool> stopping_{false};
     std::thread thread_;
@@ -568,12 +555,11 @@ bool externalMousePresent(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (!eventNumber(entry.path().filename().string())) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;  // unreadable: not counted, so the touchpad stays on
+        const UniqueFd fd{::open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+        if (!fd) continue;  // unreadable: not counted, so the touchpad stays on
         libevdev* device = nullptr;
-        const bool mouse = libevdev_new_from_fd(fd, &device) == 0 && isExternalMouse(device);
+        const bool mouse = libevdev_new_from_fd(fd.get(), &device) == 0 && isExternalMouse(device);
         if (device) libevdev_free(device);
-        ::close(fd);
         if (mouse) return true;
     }
     return false;
@@ -598,46 +584,46 @@ std::vector<FoundDevice> EvdevBackend::scan() {
         if (!opened.device) continue;
         if (!grabbedElsewhere(opened.device)) found.push_back({identityOf(opened.device), node});
         libevdev_free(opened.device);
-        ::close(opened.fd);
     }
     return found;
 }
 
 std::unique_ptr<EventStream> EvdevBackend::open(const std::string& node) {
-    const OpenDevice opened = openTouchpad(node);
+    OpenDevice opened = openTouchpad(node);
     if (!opened.device) return nullptr;
-    return std::make_unique<EvdevStream>(opened.fd, opened.device, makeWakeFd_());
+    return std::make_unique<EvdevStream>(std::move(opened.fd), opened.device, UniqueFd{makeWakeFd_()});
 }
 
-std::unique_ptr<ChangeWatch> EvdevBackend::watch() { return std::make_unique<InotifyWatch>(folder_, makeWakeFd_()); }
+std::unique_ptr<ChangeWatch> EvdevBackend::watch() {
+    return std::make_unique<InotifyWatch>(folder_, UniqueFd{makeWakeFd_()});
+}
 
 // Follows this login session's active state on a thread of its own, woken by
 // logind's records changing.
 class LoginSessionWatch final : public SessionWatch {
 public:
-    LoginSessionWatch(std::string session, std::function<void(bool)> changed, int wake)
-        : session_(std::move(session)), changed_(std::move(changed)), wake_(wake) {
+    LoginSessionWatch(std::string session, std::function<void(bool)> changed, UniqueFd wake)
+        : session_(std::move(session)), changed_(std::move(changed)), wake_(std::move(wake)) {
         active_ = LoginSession::isActive(session_);
         changed_(active_);
         thread_ = std::thread([this] { run(); });
     }
     ~LoginSessionWatch() override {
         stopping_.store(true);
-        if (wake_ >= 0) wake(wake_);
+        if (wake_) wake(wake_.get());
         thread_.join();
-        if (wake_ >= 0) ::close(wake_);
     }
 
 private:
     void run() {
         while (!stopping_.load()) {
-            pollfd fds[2] = {{wake_, POLLIN, 0}, {monitor_.fd(), POLLIN, 0}};
+            pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {monitor_.fd(), POLLIN, 0}};
             // Without a monitor (or a wake) the state is read again every slice.
-            const bool wakeable = wake_ >= 0 && monitor_.fd() >= 0;
+            const bool wakeable = wake_ && monitor_.fd() >= 0;
             timespec slice = timeoutUntil(monotonicNow() + unwakeableSliceSeconds);
             if (::ppoll(fds, 2, wakeable ? nullptr : &slice, nullptr) < 0 && errno != EINTR) return;
             if (stopping_.load()) return;
-            if (wake_ >= 0 && (fds[0].revents & POLLIN)) drainEventFd(wake_);
+            if (wake_ && (fds[0].revents & POLLIN)) drainEventFd(wake_.get());
             if (fds[1].revents & POLLIN) monitor_.flush();
             const bool active = LoginSession::isActive(session_);
             if (active == active_) continue;
@@ -648,7 +634,7 @@ private:
 
     std::string session_;
     std::function<void(bool)> changed_;
-    int wake_;
+    UniqueFd wake_;
     LoginSession::Monitor monitor_;
     bool active_ = true;
     std::atomic<bool> stopping_{false};
@@ -658,7 +644,7 @@ private:
 std::unique_ptr<SessionWatch> EvdevBackend::watchSession(std::function<void(bool active)> changed) {
     auto session = LoginSession::current();
     if (!session) return nullptr;
-    return std::make_unique<LoginSessionWatch>(std::move(*session), std::move(changed), makeWakeFd_());
+    return std::make_unique<LoginSessionWatch>(std::move(*session), std::move(changed), UniqueFd{makeWakeFd_()});
 }
 
 std::unique_ptr<TouchpadSwitchWatch> EvdevBackend::watchTouchpadSwitch(
@@ -667,7 +653,7 @@ std::unique_ptr<TouchpadSwitchWatch> EvdevBackend::watchTouchpadSwitch(
 }
 
 std::unique_ptr<KeyboardWatch> EvdevBackend::watchKeyboards(TypingGuard& guard) {
-    return std::make_unique<EvdevKeyboards>(folder_, guard, makeWakeFd_());
+    return std::make_unique<EvdevKeyboards>(folder_, guard, UniqueFd{makeWakeFd_()});
 }
 
 bool drainEvents(const std::function<int(unsigned flags, input_event& event)>& nextEvent, bool& syncing,

@@ -24,17 +24,14 @@ constexpr int answerMillis = 1000;
 // Far beyond any real answer.
 constexpr std::uint32_t replyLimit = 16 << 20;
 
-int connectTo(const std::string& path) {
+UniqueFd connectTo(const std::string& path) {
     sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    UniqueFd fd{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    if (!fd) return {};
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
     return fd;
 }
 
@@ -110,31 +107,26 @@ std::vector<PadName> swayPadsTapOff(std::string_view reply) {
 }
 
 std::unique_ptr<SwayInputs> SwayInputs::connect(const std::string& socket) {
-    const int fd = connectTo(socket);
-    if (fd < 0) return nullptr;
+    UniqueFd fd = connectTo(socket);
+    if (!fd) return nullptr;
     std::optional<Message> answer;
-    if (sendMessage(fd, subscribe, R"(["input"])")) answer = readMessage(fd);
-    if (!answer || answer->payload.find("true") == std::string::npos) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SwayInputs>(new SwayInputs(socket, fd));
+    if (sendMessage(fd.get(), subscribe, R"(["input"])")) answer = readMessage(fd.get());
+    if (!answer || answer->payload.find("true") == std::string::npos) return nullptr;
+    return std::unique_ptr<SwayInputs>(new SwayInputs(socket, std::move(fd)));
 }
 
-SwayInputs::~SwayInputs() {
-    if (events_ >= 0) ::close(events_);
-}
+SwayInputs::~SwayInputs() = default;
 
 bool SwayInputs::takeEvents() {
     bool changed = false;
     for (;;) {
-        pollfd p{events_, POLLIN, 0};
+        pollfd p{events_.get(), POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return changed;
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
             broken_ = true;
             return changed;
         }
-        if (!readMessage(events_)) {
+        if (!readMessage(events_.get())) {
             broken_ = true;
             return changed;
         }
@@ -143,11 +135,10 @@ bool SwayInputs::takeEvents() {
 }
 
 std::vector<PadName> SwayInputs::tapOff() {
-    const int fd = connectTo(socket_);
-    if (fd < 0) return {};
+    const UniqueFd fd = connectTo(socket_);
+    if (!fd) return {};
     std::optional<Message> reply;
-    if (sendMessage(fd, getInputs, "")) reply = readMessage(fd);
-    ::close(fd);
+    if (sendMessage(fd.get(), getInputs, "")) reply = readMessage(fd.get());
     if (!reply) return {};
     return swayPadsTapOff(reply->payload);
 }

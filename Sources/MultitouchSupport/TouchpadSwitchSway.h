@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MultitouchSupport/TouchpadSwitch.h"
+#include "Support/UniqueFd.h"
 
 namespace velorin::multitouch {
 
@@ -24,7 +25,7 @@ public:
     SwayInputs& operator=(const SwayInputs&) = delete;
 
     // The subscription's socket, readable when sway tells of a change.
-    int fd() const { return events_; }
+    int fd() const { return events_.get(); }
     // Takes what arrived: whether an input changed. Broken once sway is gone.
     bool takeEvents();
     bool broken() const { return broken_; }
@@ -32,9 +33,9 @@ public:
     std::vector<PadName> tapOff();
 
 private:
-    SwayInputs(std::string socket, int events) : socket_(std::move(socket)), events_(events) {}
+    SwayInputs(std::string socket, UniqueFd events) : socket_(std::move(socket)), events_(std::move(events)) {}
     std::string socket_;
-    int events_;
+    UniqueFd events_;
     bool broken_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "MultitouchSupport/EvdevBackend.h"
 #include "MultitouchSupport/TouchpadSwitchSway.h"
 #include "MultitouchSupport/TouchpadSwitchXInput.h"
+#include "Support/UniqueFd.h"
 
 namespace velorin::multitouch {
 
@@ -110,17 +111,18 @@ public:
             g_source_attach(swaySource_, context_);
         }
 
-        inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (inotify_ >= 0 && readsKcminputrc()) {
+        inotify_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (inotify_ && readsKcminputrc()) {
             constexpr std::uint32_t replaced = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
-            configWatch_ = inotify_add_watch(inotify_, setup_.configFolder.c_str(), replaced);
+            configWatch_ = inotify_add_watch(inotify_.get(), setup_.configFolder.c_str(), replaced);
         }
-        if (inotify_ >= 0 && (settings_ || xinput_)) {
+        if (inotify_ && (settings_ || xinput_)) {
             constexpr std::uint32_t nodes = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM;
-            inputWatch_ = inotify_add_watch(inotify_, setup_.inputFolder.c_str(), nodes);
+            inputWatch_ = inotify_add_watch(inotify_.get(), setup_.inputFolder.c_str(), nodes);
         }
-        if (inotify_ >= 0) {
-            inotifySource_ = g_unix_fd_source_new(inotify_, G_IO_IN);
+        if (inotify_) {
+            // The source polls the descriptor and never closes it.
+            inotifySource_ = g_unix_fd_source_new(inotify_.get(), G_IO_IN);
             g_source_set_callback(inotifySource_, G_SOURCE_FUNC(&DesktopTouchpadSwitch::inotifyReadable), this,
                                   nullptr);
             g_source_attach(inotifySource_, context_);
@@ -143,7 +145,7 @@ public:
             g_source_destroy(inotifySource_);
             g_source_unref(inotifySource_);
         }
-        if (inotify_ >= 0) ::close(inotify_);
+        inotify_.reset();
         if (xinputSource_) {
             g_source_destroy(xinputSource_);
             g_source_unref(xinputSource_);
@@ -259,7 +261,7 @@ private:
     // Whether kcminputrc or an input node changed.
     bool drainInotify() {
         bool relevant = false;
-        drainInotifyEvents(inotify_, [&](const inotify_event& event, const std::string& name) {
+        drainInotifyEvents(inotify_.get(), [&](const inotify_event& event, const std::string& name) {
             if (event.mask & IN_Q_OVERFLOW) relevant = true;
             if (event.wd == configWatch_ && name == kcminputrc) relevant = true;
             if (event.wd == inputWatch_ && eventNumber(name)) relevant = true;
@@ -273,7 +275,7 @@ private:
     GSettings* settings_ = nullptr;
     bool sendEvents_ = false;  // the schema has the switch's key
     bool tap_ = false;         // the schema has tap-to-click's key
-    int inotify_ = -1;
+    UniqueFd inotify_;
     int configWatch_ = -1;
     int inputWatch_ = -1;
     GSource* inotifySource_ = nullptr;
@@ -295,13 +297,12 @@ std::optional<DeviceIdentity> identityAtNode(const std::string& inputFolder, con
     if (error) return std::nullopt;
     const fs::path folder = fs::canonical(inputFolder, error);
     if (error || real.parent_path() != folder || !eventNumber(real.filename().string())) return std::nullopt;
-    const int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const UniqueFd fd{::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (!fd) return std::nullopt;
     libevdev* device = nullptr;
     std::optional<DeviceIdentity> identity;
-    if (libevdev_new_from_fd(fd, &device) == 0) identity = identityOf(device);
+    if (libevdev_new_from_fd(fd.get(), &device) == 0) identity = identityOf(device);
     if (device) libevdev_free(device);
-    ::close(fd);
     return identity;
 }
 
