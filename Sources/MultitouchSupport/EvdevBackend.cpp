@@ -1,6 +1,7 @@
 #include "MultitouchSupport/EvdevBackend.h"
 
 #include "MultitouchSupport/TouchpadSwitchWatch.h"
+#include "Support/DevicePoller.h"
 #include "Support/LoginSession.h"
 #include "Support/UniqueFd.h"
 
@@ -429,100 +430,57 @@ bool isBuiltInKeyboard(const libevdev* device) {
     }
 }
 
-// Reads every built-in keyboard, listen-only, into the typing guard; finds keyboards that come
-// later (or become readable) through inotify.
+// Reads every built-in keyboard, listen-only, into the typing guard; the poller finds
+// keyboards that come later (or become readable).
 class EvdevKeyboards final : public KeyboardWatch {
 public:
-    EvdevKeyboards(std::string folder, TypingGuard& guard, UniqueFd wake)
-        : folder_(std::move(folder)),
-          guard_(guard),
-          wake_(std::move(wake)),
-          inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (inotify_) inotify_add_watch(inotify_.get(), folder_.c_str(), IN_CREATE | IN_ATTRIB);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~EvdevKeyboards() override {
-        stopping_.store(true);
-        if (wake_) wake(wake_.get());
-        thread_.join();
-        for (auto& [node, board] : open_) libevdev_free(board.device);
-    }
+    EvdevKeyboards(std::string folder, TypingGuard& guard)
+        : guard_(guard),
+          poller_(std::move(folder), {.accept = [this](int fd, const std::string&) { return accept(fd); },
+                                      .readable = [this](int fd) { return read(fd); },
+                                      .gone = [this](int fd) { forget(fd); },
+                                      .unopened = {}}) {}
 
 private:
-    struct Board {
-        UniqueFd fd;
-        libevdev* device = nullptr;  // reads fd, which it does not own
+    struct FreeDevice {
+        void operator()(libevdev* device) const { libevdev_free(device); }
     };
 
-    void scan() {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-            const std::string node = entry.path().string();
-            if (!eventNumber(entry.path().filename().string()) || open_.count(node)) continue;
-            UniqueFd fd{::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-            if (!fd) continue;
-            libevdev* device = nullptr;
-            if (libevdev_new_from_fd(fd.get(), &device) != 0 || !isBuiltInKeyboard(device)) {
-                if (device) libevdev_free(device);
-                continue;
-            }
-            libevdev_set_clock_id(device, CLOCK_MONOTONIC);  // the touch frames' clock
-            open_[node] = Board{std::move(fd), device};
+    bool accept(int fd) {
+        libevdev* device = nullptr;
+        if (libevdev_new_from_fd(fd, &device) != 0 || !isBuiltInKeyboard(device)) {
+            if (device) libevdev_free(device);
+            return false;
         }
+        libevdev_set_clock_id(device, CLOCK_MONOTONIC);  // the touch frames' clock
+        boards_[fd].reset(device);
+        return true;
     }
 
-    void run() {
-        scan();
-        while (!stopping_.load()) {
-            std::vector<pollfd> fds{{wake_.get(), POLLIN, 0}, {inotify_.get(), POLLIN, 0}};
-            std::vector<std::string> nodes;
-            for (const auto& [node, board] : open_) {
-                fds.push_back({board.fd.get(), POLLIN, 0});
-                nodes.push_back(node);
-            }
-            timespec slice = timeoutUntil(monotonicNow() + unwakeableSliceSeconds);
-            if (::ppoll(fds.data(), fds.size(), wake_ ? nullptr : &slice, nullptr) < 0 && errno != EINTR) return;
-            if (stopping_.load()) return;
-            if (wake_ && (fds[0].revents & POLLIN)) drainEventFd(wake_.get());
-            if (inotify_ && (fds[1].revents & POLLIN)) {
-                alignas(inotify_event) char buffer[4096];
-                while (::read(inotify_.get(), buffer, sizeof buffer) > 0) {
-                }
-                scan();
-            }
-            for (std::size_t i = 2; i < fds.size(); ++i) {
-                if (fds[i].revents) readBoard(nodes[i - 2]);
-            }
-        }
-    }
-
-    void readBoard(const std::string& node) {
-        Board& board = open_.at(node);
+    bool read(int fd) {
+        libevdev* device = boards_.at(fd).get();
         std::vector<input_event> events;
         bool syncing = false;
-        const bool ok =
-            drainEvents([&](unsigned flags,
-                            input_event& e) { return libevdev_next_event(board.device, static_cast<int>(flags), &e); },
-                        syncing, events, maxEventsPerRead);
+        const bool ok = drainEvents(
+            [&](unsigned flags, input_event& e) { return libevdev_next_event(device, static_cast<int>(flags), &e); },
+            syncing, events, maxEventsPerRead);
         for (const input_event& e : events) {
             if (e.type != EV_KEY) continue;
             const double time = static_cast<double>(e.input_event_sec) + static_cast<double>(e.input_event_usec) * 1e-6;
-            guard_.key(board.fd.get(), e.code, e.value, time);
+            guard_.key(fd, e.code, e.value, time);
         }
-        if (!ok) {
-            guard_.forget(board.fd.get());
-            libevdev_free(board.device);
-            open_.erase(node);
-        }
+        return ok;
     }
 
-    std::string folder_;
+    void forget(int fd) {
+        guard_.forget(fd);
+        boards_.erase(fd);
+    }
+
     TypingGuard& guard_;
-    UniqueFd wake_;
-    UniqueFd inotify_;
-    std::map<std::string, Board> open_;  // the reader thread's own
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    // Each keyboard's libevdev, by the descriptor it reads (the poller's, which closes it).
+    std::map<int, std::unique_ptr<libevdev, FreeDevice>> boards_;
+    DevicePoller poller_;  // last: it calls the members above from its first moment to its last
 };
 
 }  // namespace
@@ -653,7 +611,7 @@ std::unique_ptr<TouchpadSwitchWatch> EvdevBackend::watchTouchpadSwitch(
 }
 
 std::unique_ptr<KeyboardWatch> EvdevBackend::watchKeyboards(TypingGuard& guard) {
-    return std::make_unique<EvdevKeyboards>(folder_, guard, UniqueFd{makeWakeFd_()});
+    return std::make_unique<EvdevKeyboards>(folder_, guard);
 }
 
 bool drainEvents(const std::function<int(unsigned flags, input_event& event)>& nextEvent, bool& syncing,

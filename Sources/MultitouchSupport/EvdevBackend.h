@@ -15,8 +15,9 @@ namespace velorin::multitouch {
 
 class EvdevBackend final : public DeviceBackend {
 public:
-    // `makeWakeFd` makes the eventfd that wakes a reader or a watch (by default eventfd(2));
-    // when it fails (-1), waits still end on a stop, a little later.
+    // `makeWakeFd` makes the eventfd that wakes a touchpad's reader, the folder's watch or the
+    // session's watch (by default eventfd(2)); when it fails (-1), waits still end on a stop,
+    // a little later. The keyboards are read by a DevicePoller, which wakes itself.
     explicit EvdevBackend(std::string folder = "/dev/input", std::function<int()> makeWakeFd = {});
 
     std::vector<FoundDevice> scan() override;
