@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's display settings that views follow: Reduce Motion, Reduce
-// Transparency, the dark appearance and the accent colour.
+// Transparency, the dark appearance, the accent colour, and whether windows
+// are composited at all.
 
 #include "Platform/ObserverToken.h"
 
@@ -21,6 +22,10 @@ public:
     virtual bool darkAppearance() = 0;
     // 0xRRGGBB, sRGB.
     virtual std::uint32_t accentColor() = 0;
+    // Whether the desktop composites windows, so what a window leaves
+    // see-through shows what lies behind it; where nothing composites, it
+    // shows black.
+    virtual bool compositing() = 0;
 
     virtual ObserverToken addObserver(Observer observer) = 0;
     virtual void removeObserver(ObserverToken token) = 0;

@@ -86,7 +86,7 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     s.bundle = std::move(bundle);
     s.fileManager = std::make_unique<LinuxFileManager>();
     s.haptics = std::make_unique<LinuxHaptics>();
-    s.displaySettings = std::make_unique<QtDisplaySettings>();
+    s.displaySettings = std::make_unique<QtDisplaySettings>(x11 ? std::make_unique<CompositingWatch>() : nullptr);
     s.pasteboard = std::make_unique<QtPasteboard>();
     s.mainQueue = std::move(queue);
     s.clock = std::make_unique<LinuxClock>();

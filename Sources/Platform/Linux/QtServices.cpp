@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -225,12 +226,33 @@ void QtDefaults::notify(const std::string& key) {
     for (auto& [token, observer] : copy) observer(key);
 }
 
-QtDisplaySettings::QtDisplaySettings()
-    : watcher_(std::make_unique<PaletteWatcher>([this] {
-          auto copy = observers_;
-          for (auto& [token, observer] : copy) observer();
-      })) {}
+QtDisplaySettings::QtDisplaySettings(std::unique_ptr<CompositingWatch> compositing)
+    : watcher_(std::make_unique<PaletteWatcher>([this] { notify(); })), compositing_(std::move(compositing)) {
+    if (!compositing_ || !compositing_->isConnected()) return;
+    compositingNotifier_ = std::make_unique<QSocketNotifier>(compositing_->fileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(compositingNotifier_.get(), &QSocketNotifier::activated, compositingNotifier_.get(),
+                     [this] { readCompositing(true); });
+}
+
 QtDisplaySettings::~QtDisplaySettings() = default;
+
+bool QtDisplaySettings::compositing() {
+    // Without a way to ask, the windows are drawn as if composited.
+    if (!compositing_ || !compositing_->isConnected()) return true;
+    return compositing_->active();
+}
+
+void QtDisplaySettings::readCompositing(bool readSocket) {
+    const bool changed = compositing_->processEvents(readSocket);
+    // The X server went away: its socket stays readable for ever.
+    if (!compositing_->isConnected()) compositingNotifier_->setEnabled(false);
+    if (changed) notify();
+}
+
+void QtDisplaySettings::notify() {
+    auto copy = observers_;
+    for (auto& [token, observer] : copy) observer();
+}
 
 bool QtDisplaySettings::darkAppearance() {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);

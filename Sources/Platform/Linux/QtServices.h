@@ -9,6 +9,7 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/DisplaySettings.h"
+#include "Platform/Linux/X11/CompositingWatch.h"
 #include "Platform/Linux/X11/DesktopGeometry.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Pasteboard.h"
@@ -16,6 +17,7 @@
 
 class QObject;
 class QSettings;
+class QSocketNotifier;
 
 namespace velorin::linux_platform {
 
@@ -69,21 +71,29 @@ private:
 
 // Dark appearance from the palette, the accent from its highlight colour.
 // Qt 6.4 knows no reduce-motion or reduce-transparency setting: both off.
+// Compositing follows `compositing` where one is given (an X11 session), and
+// is always on without one (every Wayland compositor composites).
 class QtDisplaySettings : public DisplaySettings {
 public:
-    QtDisplaySettings();
+    explicit QtDisplaySettings(std::unique_ptr<CompositingWatch> compositing = nullptr);
     ~QtDisplaySettings() override;
     bool reduceMotion() override { return false; }
     bool reduceTransparency() override { return false; }
     bool darkAppearance() override;
     std::uint32_t accentColor() override;
+    bool compositing() override;
     ObserverToken addObserver(Observer observer) override;
     void removeObserver(ObserverToken token) override;
 
 private:
+    void notify();
+    void readCompositing(bool readSocket);
+
     std::map<ObserverToken, Observer> observers_;
     ObserverToken next_ = 1;
     std::unique_ptr<QObject> watcher_;
+    std::unique_ptr<CompositingWatch> compositing_;
+    std::unique_ptr<QSocketNotifier> compositingNotifier_;
 };
 
 class QtPasteboard : public Pasteboard {

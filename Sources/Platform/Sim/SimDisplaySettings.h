@@ -1,6 +1,6 @@
 #pragma once
 // Simulated display settings: light appearance, no reduced motion or
-// transparency, the blue accent 0x007AFF. Setting a different value tells the
+// transparency, the blue accent 0x007AFF, windows composited. Setting a different value tells the
 // observers at once.
 
 #include "Platform/DisplaySettings.h"
@@ -18,6 +18,7 @@ public:
     bool reduceTransparency() override { return reduceTransparency_; }
     bool darkAppearance() override { return dark_; }
     std::uint32_t accentColor() override { return accent_; }
+    bool compositing() override { return compositing_; }
     ObserverToken addObserver(Observer observer) override {
         const ObserverToken token = nextToken_++;
         observers_.emplace(token, std::make_shared<Observer>(std::move(observer)));
@@ -30,6 +31,7 @@ public:
     void setReduceTransparency(bool on) { change(reduceTransparency_, on); }
     void setDarkAppearance(bool on) { change(dark_, on); }
     void setAccentColor(std::uint32_t rgb) { change(accent_, rgb); }
+    void setCompositing(bool on) { change(compositing_, on); }
 
 private:
     template <typename T>
@@ -46,6 +48,7 @@ private:
     bool reduceTransparency_ = false;
     bool dark_ = false;
     std::uint32_t accent_ = 0x007AFF;
+    bool compositing_ = true;
     std::map<ObserverToken, std::shared_ptr<Observer>> observers_;
     ObserverToken nextToken_ = 1;
 };
