@@ -63,6 +63,37 @@ TEST_F(TapOverlayWindowTest, theBadgesTexts_useTheRoundedFace) {
     }
 }
 
+// Where nothing composites, the window's translucent margins would show as
+// a black box around the badge: the window takes the capsule's shape (round
+// ends included), widens with the next badge's texts, and is whole again once
+// a compositing manager runs.
+TEST_F(TapOverlayWindowTest, withoutCompositing_theWindowIsShapedToTheCapsule_followingTheManager) {
+    TapBadgeState state;
+    state.gesture.set("Three-finger tap");
+    state.action.set("Mute");
+    TapOverlayWindow window(state);
+    EXPECT_TRUE(window.mask().isEmpty()) << "composited: the whole window, shadow and all";
+
+    sim.displaySettings().setCompositing(false);
+    const QRegion shape = window.mask();
+    const QRect capsule = window.badge()->capsuleShape().boundingRect().toAlignedRect();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_TRUE(capsule.adjusted(-1, -1, 1, 1).contains(shape.boundingRect()));
+    EXPECT_GT(shape.boundingRect().width(), capsule.width() - 2);
+    EXPECT_LT(capsule.height(), window.height());  // the margins above and below are gone
+    EXPECT_TRUE(shape.contains(capsule.center()));
+    EXPECT_FALSE(shape.contains(capsule.topLeft() + QPoint(2, 2))) << "a capsule, not its rectangle";
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+
+    state.action.set("Reopen the last closed tab of the browser");
+    window.orderFrontRegardless();
+    EXPECT_GT(window.mask().boundingRect().width(), shape.boundingRect().width());
+    window.orderOut();
+
+    sim.displaySettings().setCompositing(true);
+    EXPECT_TRUE(window.mask().isEmpty());
+}
+
 // Qt places windows on one desktop whose origin is wherever its screens put
 // it; the primary screen, from which the badge's origin is measured, need not
 // be there.

@@ -174,6 +174,7 @@ AppSession::AppSession(Options options) : options_(std::move(options)) {
         startServer();
         startWindowManager();
         if (options_.tray) startTray();
+        if (options_.compositingManager) startCompositingManager();
         startApp();
         waitFor(options_.tray ? trayIcon : "settingsView", startWait);
     } catch (...) {
@@ -183,6 +184,23 @@ AppSession::AppSession(Options options) : options_(std::move(options)) {
 }
 
 AppSession::~AppSession() { shutDown(); }
+
+void AppSession::startCompositingManager() {
+    xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+    compositingManager_ = c;
+    if (xcb_connection_has_error(c)) throw std::runtime_error("no X connection for the compositing manager");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) throw std::runtime_error("no _NET_WM_CM_S0 atom");
+    xcb_set_selection_owner(c, window, atom->atom, XCB_CURRENT_TIME);
+    free(atom);
+    // Owned once the server has answered a later request.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
 
 void AppSession::shutDown() {
     // An app that ended by itself, not at the session's end, crashed or quit: a fault.
@@ -201,6 +219,8 @@ void AppSession::shutDown() {
         app_ = -1;
     }
     pads_.clear();
+    if (compositingManager_) xcb_disconnect(compositingManager_);
+    compositingManager_ = nullptr;
     stop(tray_);
     stop(windowManager_);
     stop(server_);

@@ -42,6 +42,8 @@
 
 #include "../MultitouchSupport/EventScript.h"
 
+struct xcb_connection_t;
+
 namespace velorin::e2e {
 
 struct Rect {
@@ -92,6 +94,11 @@ public:
         // A system tray (trayer) on the desktop: the app then shows its icon there, and
         // the settings window does not open at start.
         bool tray = false;
+        // A compositing manager, as far as the app can tell: the session owns the
+        // screen's _NET_WM_CM_S0 selection from before the app starts, as one does
+        // while it runs. Without it the desktop composites nothing and the window
+        // can't be see-through.
+        bool compositingManager = false;
     };
 
     AppSession();
@@ -174,6 +181,7 @@ private:
     void startServer();
     void startWindowManager();
     void startTray();
+    void startCompositingManager();
     void startApp();
     void waitForFocus();
     void shutDown();
@@ -188,6 +196,7 @@ private:
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
     pid_t tray_ = -1;
+    xcb_connection_t* compositingManager_ = nullptr;
     pid_t app_ = -1;
     int appStatus_ = -1;
     std::map<std::string, std::unique_ptr<Touchpad>> pads_;

@@ -18,9 +18,12 @@ std::string readWhole(const std::filesystem::path& path) {
 }
 
 // Without a tray the window opens at start; a tab, a toggle and a slider then change
-// what the app keeps: the autostart entry and the window's own preference.
+// what the app keeps: the autostart entry and the window's own preference (the
+// see-through slider needs a desktop that composites).
 TEST(SettingsWindowEndToEnd, GeneralTabChangesReachTheDesktopAndThePreferences) {
-    AppSession app;
+    AppSession::Options options;
+    options.compositingManager = true;
+    AppSession app(options);
 
     app.click("tab.general");
     app.waitFor("generalTab");

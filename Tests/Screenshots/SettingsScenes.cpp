@@ -1,6 +1,7 @@
 // The settings window at its own size, every tab, on the simulated desktop
 // with the application model on it: the General tab with and without the
-// input permission, the About tab with a cheat sheet, the save notice.
+// input permission and without a compositing manager, the About tab with a
+// cheat sheet, the save notice.
 
 #include "SettingsScene.h"
 
@@ -32,6 +33,16 @@ const SceneRegistrar trackpad(
     "settings-4-trackpad", [](SceneContext& c) { return tabScene(c, SettingsTab::trackpad); }, settingsWindow);
 const SceneRegistrar general(
     "settings-5-general", [](SceneContext& c) { return tabScene(c, SettingsTab::general); }, settingsWindow);
+// On a desktop where nothing composites: the see-through row is off and says why.
+const SceneRegistrar generalNoCompositing(
+    "settings-5-general-no-compositing",
+    [](SceneContext& c) {
+        auto scene = tabScene(c, SettingsTab::general);
+        c.sim.defaults().set("windowSeeThrough", PropertyValue(0.35));
+        c.sim.displaySettings().setCompositing(false);
+        return scene;
+    },
+    settingsWindow);
 const SceneRegistrar generalMissing(
     "settings-5-general-permission-missing", [](SceneContext& c) { return tabScene(c, SettingsTab::general, false); },
     settingsWindow);

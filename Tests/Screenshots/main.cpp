@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             const bool dark = appearance == Appearance::dark;
             sim.displaySettings().setDarkAppearance(dark);
+            sim.displaySettings().setCompositing(true);  // a scene may have taken it away
             const QString file =
                 QDir(out).filePath(QString::fromStdString(scene.name) + (dark ? "-dark.png" : "-light.png"));
             try {

@@ -59,6 +59,43 @@ TEST(SeeThroughRule, storedValue_givesBackdropAndWaterOpacity) {
     EXPECT_EQ(SeeThrough::sanitized(0.8), 0.8);  // the label shows it unclamped
 }
 
+// What keeps the desktop from showing through, and what the General tab
+// says about it: Reduce Transparency is named first, then a desktop that
+// composites nothing, then a window made before a compositing manager ran.
+TEST(SeeThroughRule, blockedBy_reduceTransparencyCompositingOrAnOpaqueWindow_andSaysWhy) {
+    struct Case {
+        bool reduceTransparency;
+        bool compositing;
+        bool translucentWindow;
+        SeeThroughBlock block;
+        const char* note;
+    };
+    const Case cases[] = {
+        {false, true, true, SeeThroughBlock::none,
+         "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read."},
+        {true, true, true, SeeThroughBlock::reduceTransparency,
+         "Off because Reduce Transparency is on in your desktop's settings."},
+        {true, false, false, SeeThroughBlock::reduceTransparency,
+         "Off because Reduce Transparency is on in your desktop's settings."},
+        {false, false, true, SeeThroughBlock::noCompositing,
+         "Off because no compositing manager is running on your desktop."},
+        {false, false, false, SeeThroughBlock::noCompositing,
+         "Off because no compositing manager is running on your desktop."},
+        {false, true, false, SeeThroughBlock::opaqueWindow,
+         "Off until Velorin starts again: the compositing manager started after this window opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const auto block = SeeThrough::block(c.reduceTransparency, c.compositing, c.translucentWindow);
+        EXPECT_EQ(block, c.block);
+        EXPECT_EQ(GeneralRules::seeThroughNote(block), c.note);
+        // Blocked, the floor fill stays and the water is solid whatever is stored.
+        const bool blocked = block != SeeThroughBlock::none;
+        EXPECT_EQ(WindowLayers::forStrength(SeeThrough::effective(0.5, blocked)),
+                  blocked ? (WindowLayers{Backdrop::fill, 1}) : (WindowLayers{Backdrop::desktop, 0.5}));
+    }
+}
+
 class WaterFeedTest : public ::testing::Test {
 protected:
     WaterFeedTest() {

@@ -516,16 +516,36 @@ TEST_F(SettingsViewTest, hostWindow_getsTheBlurWhileTheDesktopShowsThrough) {
     EXPECT_EQ(blurs, (std::vector<bool>{true, false}));
 }
 
-TEST_F(SettingsViewTest, opaqueDesktop_keepsTheFillWhateverIsStored) {
+// A window made opaque shows black wherever the water is less than solid:
+// the fill stays and the water is solid whatever is stored, even once a
+// compositing manager runs.
+TEST_F(SettingsViewTest, opaqueDesktop_keepsTheFillAndSolidWaterWhateverIsStored) {
     makeModel();
     sim.defaults().set("windowSeeThrough", PropertyValue(0.5));
     SettingsWindowWidget window(
         *model, [this](AppModel& m, QWidget* parent) -> QWidget* { return new SettingsView(m, content(), parent); });
     EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
     auto* settings = qobject_cast<SettingsView*>(window.content());
-    EXPECT_EQ(settings->layers().backdrop, Backdrop::desktop);
-    EXPECT_DOUBLE_EQ(settings->layers().waterOpacity, 0.5);
+    EXPECT_EQ(settings->layers(), (WindowLayers{Backdrop::fill, 1}));
     EXPECT_TRUE(settings->drawsFill());
+}
+
+// Where nothing composites, what the window leaves see-through shows black:
+// the floor fill stays and the water is solid, and both follow a compositing
+// manager that starts or stops.
+TEST_F(SettingsViewTest, withoutCompositing_theFillStaysAndTheWaterIsSolid_followingTheManager) {
+    auto& v = makeView();
+    sim.defaults().set("windowSeeThrough", PropertyValue(0.8));
+    EXPECT_EQ(v.layers(), (WindowLayers{Backdrop::desktop, 1 - 0.6}));
+
+    sim.displaySettings().setCompositing(false);
+    EXPECT_EQ(v.layers(), (WindowLayers{Backdrop::fill, 1}));
+    EXPECT_EQ(water->last().opacity, 1);
+    EXPECT_TRUE(v.drawsFill());
+
+    sim.displaySettings().setCompositing(true);
+    EXPECT_EQ(v.layers(), (WindowLayers{Backdrop::desktop, 1 - 0.6}));
+    EXPECT_DOUBLE_EQ(water->last().opacity, 0.4);
 }
 
 }  // namespace

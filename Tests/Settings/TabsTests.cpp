@@ -231,6 +231,14 @@ TEST_F(TabsTest, seeThroughSlider_writesTheDefault_andTheWindowFollowsAtOnce) {
     EXPECT_TRUE(tab->seeThroughSlider()->isEnabled());
     EXPECT_EQ(tab->seeThroughNote()->text(),
               "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read.");
+
+    // A compositing manager that stops turns it off the same way, and says so.
+    sim.displaySettings().setCompositing(false);
+    EXPECT_FALSE(tab->seeThroughSlider()->isEnabled());
+    EXPECT_EQ(tab->seeThroughNote()->text(), "Off because no compositing manager is running on your desktop.");
+    EXPECT_EQ(tab->seeThroughValue()->text(), "80%");
+    sim.displaySettings().setCompositing(true);
+    EXPECT_TRUE(tab->seeThroughSlider()->isEnabled());
 }
 
 TEST_F(TabsTest, trackpadCard_listeningStoppedOrTheStartError) {

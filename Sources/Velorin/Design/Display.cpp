@@ -22,6 +22,7 @@ ColorEnvironment Display::colorEnvironment() {
 
 bool Display::reduceMotion() { return platform::current().displaySettings().reduceMotion(); }
 bool Display::reduceTransparency() { return platform::current().displaySettings().reduceTransparency(); }
+bool Display::compositing() { return platform::current().displaySettings().compositing(); }
 
 void forceAppearance(QWidget* widget, std::optional<Appearance> appearance) {
     if (!widget) return;

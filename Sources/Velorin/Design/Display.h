@@ -23,6 +23,8 @@ struct Display {
     static ColorEnvironment colorEnvironment();
     static bool reduceMotion();
     static bool reduceTransparency();
+    // Whether the desktop composites windows (see-through parts show it).
+    static bool compositing();
 };
 
 // Forces `widget` and everything inside it into one appearance; nothing

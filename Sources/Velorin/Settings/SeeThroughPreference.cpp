@@ -2,6 +2,8 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/Platform.h"
+#include "Velorin/App/SettingsWindowWidget.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Settings/WindowLayers.h"
 
 namespace velorin {
@@ -18,5 +20,11 @@ SeeThroughPreference::~SeeThroughPreference() { defaults_.removeObserver(token_)
 double SeeThroughPreference::stored() const { return defaults_.doubleForKey(SeeThrough::defaultsKey); }
 
 void SeeThroughPreference::set(double value) { defaults_.set(SeeThrough::defaultsKey, PropertyValue(value)); }
+
+SeeThroughBlock SeeThroughPreference::block(const QWidget* view) {
+    const auto* host = view ? qobject_cast<const SettingsWindowWidget*>(view->window()) : nullptr;
+    const bool translucent = !host || host->backdrop() != WindowEffects::Backdrop::opaque;
+    return SeeThrough::block(Display::reduceTransparency(), Display::compositing(), translucent);
+}
 
 }  // namespace velorin

@@ -7,6 +7,9 @@
 #include <QObject>
 
 #include "Platform/ObserverToken.h"
+#include "Velorin/Settings/WindowLayers.h"
+
+class QWidget;
 
 namespace velorin {
 
@@ -21,6 +24,11 @@ public:
     // The stored value, unclamped (the defaults' coercions apply: absent is 0).
     double stored() const;
     void set(double value);
+
+    // Why the settings window that holds `view` can't show the desktop
+    // through, from the display settings and the window's kind. A view
+    // outside that window (tests, the gallery) counts as in a translucent one.
+    static SeeThroughBlock block(const QWidget* view);
 
 signals:
     void changed();

@@ -429,7 +429,8 @@ void SettingsView::blockTabs(bool blocked) {
 }
 
 void SettingsView::refreshLayers() {
-    const double s = SeeThrough::effective(seeThrough_->stored(), Display::reduceTransparency());
+    const double s =
+        SeeThrough::effective(seeThrough_->stored(), SeeThroughPreference::block(this) != SeeThroughBlock::none);
     const WindowLayers layers = WindowLayers::forStrength(s);
     if (layers != layers_) {
         layers_ = layers;

@@ -7,8 +7,15 @@
 
 namespace velorin {
 
-double SeeThrough::effective(double stored, bool reduceTransparency) {
-    if (reduceTransparency) return 0;
+SeeThroughBlock SeeThrough::block(bool reduceTransparency, bool compositing, bool translucentWindow) {
+    if (reduceTransparency) return SeeThroughBlock::reduceTransparency;
+    if (!compositing) return SeeThroughBlock::noCompositing;
+    if (!translucentWindow) return SeeThroughBlock::opaqueWindow;
+    return SeeThroughBlock::none;
+}
+
+double SeeThrough::effective(double stored, bool blocked) {
+    if (blocked) return 0;
     if (!std::isfinite(stored) || stored <= 0) return 0;
     return std::min(stored, maximum);
 }

@@ -13,16 +13,29 @@
 
 namespace velorin {
 
+// Why the window can't let the desktop show through; `none` when it can.
+enum class SeeThroughBlock {
+    none,
+    reduceTransparency,
+    // Nothing composites: what the window leaves see-through shows black.
+    noCompositing,
+    // A compositing manager runs, but the window was made while none did: its
+    // kind is chosen once, when it is made, and it stays opaque.
+    opaqueWindow,
+};
+
 struct SeeThrough {
     SeeThrough() = delete;
 
     static constexpr const char* defaultsKey = "windowSeeThrough";
     static constexpr double maximum = 0.6;
 
-    // The strength the window draws with: 0 under Reduce Transparency, else the
-    // stored value limited to 0…0.6. A value that is not a finite number (a
+    // Reduce Transparency is the user's own choice and is named first.
+    static SeeThroughBlock block(bool reduceTransparency, bool compositing, bool translucentWindow);
+    // The strength the window draws with: 0 while blocked, else the stored
+    // value limited to 0…0.6. A value that is not a finite number (a
     // hand-edited preferences file) counts as 0.
-    static double effective(double stored, bool reduceTransparency);
+    static double effective(double stored, bool blocked);
     // The stored value as a slider can hold it: not finite gives 0; finite
     // values are kept as they are (the label shows them unclamped).
     static double sanitized(double stored);

@@ -73,13 +73,15 @@ QRect TapBadge::capsuleRect() const {
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h).toAlignedRect();
 }
 
+QPainterPath TapBadge::capsuleShape() const { return continuousCapsule(capsuleRect()); }
+
 void TapBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QRectF capsule = capsuleRect();
-    const QPainterPath shape = continuousCapsule(capsule);
+    const QPainterPath shape = capsuleShape();
     paintShadow(painter, shape, ShadowStyle{QColor(0, 0, 0, int(0.35 * 255)), 16, QPointF(0, 6)});
     painter.fillPath(shape, QColor(0, 0, 0, int(0.78 * 255)));
     painter.save();

@@ -3,6 +3,7 @@
 // gesture's name, an arrow and the action's name (orange when it failed).
 // Painted from its state only; every new badge replays the ripple.
 
+#include <QPainterPath>
 #include <QWidget>
 
 #include "Velorin/App/Observations.h"
@@ -22,6 +23,9 @@ public:
     // 0 at the start of the ripple, 1 at its end (ring grown and faded out).
     double rippleProgress() const { return ripple_.value(); }
     QSize sizeHint() const override;
+    // The capsule as drawn for the texts now, in the badge's coordinates,
+    // without its shadow.
+    QPainterPath capsuleShape() const;
 
     // The gesture's name and the action's name.
     static QFont gestureFont();

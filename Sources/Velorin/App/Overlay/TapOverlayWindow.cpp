@@ -1,6 +1,7 @@
 #include "Velorin/App/Overlay/TapOverlayWindow.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -51,6 +52,7 @@ TapOverlayWindow::TapOverlayWindow(TapBadgeState& state)
     layout->addWidget(badge_);
 
     opacity_.setOnFrame([this] { setWindowOpacity(opacity_.value()); });
+    updateShape();
 }
 
 TapOverlayWindow::~TapOverlayWindow() = default;
@@ -79,8 +81,20 @@ void TapOverlayWindow::fadeAlphaValue(double alpha, double durationSeconds) {
 }
 
 void TapOverlayWindow::orderFrontRegardless() {
+    // The capsule is as wide as the new badge's texts.
+    updateShape();
     show();
     raise();
+}
+
+void TapOverlayWindow::updateShape() {
+    if (Display::compositing()) {
+        clearMask();
+        return;
+    }
+    // The badge fills the window; its place is settled before it is first shown.
+    layout()->activate();
+    setMask(QRegion(badge_->capsuleShape().translated(badge_->pos()).toFillPolygon().toPolygon()));
 }
 
 void TapOverlayWindow::orderOut() { hide(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The window of the tap overlay: frameless, translucent, always on top,
 // click-through and never taking the focus, 560 by 120, holding one badge.
+// Where nothing composites, its translucent margins would show black: the
+// window then takes the shape of the badge's capsule.
 
 #include <QRect>
 #include <QWidget>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "Velorin/App/Overlay/TapOverlay.h"
+#include "Velorin/Design/Display.h"
 #include "Velorin/Design/Motion/Animated.h"
 
 namespace velorin {
@@ -45,10 +48,13 @@ public:
     TapBadge* badge() const { return badge_; }
 
 private:
+    void updateShape();
+
     TapBadge* badge_ = nullptr;
     // The opacity on screen; alphaValue() is where it is going.
     AnimatedValue<double> opacity_{1};
     double alpha_ = 1;
+    DisplayObserver display_{[this] { updateShape(); }};
 };
 
 }  // namespace velorin

@@ -13,11 +13,18 @@ GeneralRules::TrackpadStatus GeneralRules::trackpadStatus(bool running, const st
     return {false, startError.value_or("Stopped")};
 }
 
-std::string GeneralRules::seeThroughNote(bool reduceTransparency) {
-    return reduceTransparency
-               ? "Off because Reduce Transparency is on in " + places::name(places::Place::settings) + "."
-               : std::string(
-                     "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read.");
+std::string GeneralRules::seeThroughNote(SeeThroughBlock block) {
+    switch (block) {
+        case SeeThroughBlock::reduceTransparency:
+            return "Off because Reduce Transparency is on in " + places::name(places::Place::settings) + ".";
+        case SeeThroughBlock::noCompositing:
+            return "Off because no compositing manager is running on your desktop.";
+        case SeeThroughBlock::opaqueWindow:
+            return "Off until Velorin starts again: the compositing manager started after this window opened.";
+        case SeeThroughBlock::none:
+            break;
+    }
+    return "Lets your desktop show softly through the water. Cards stay frosted so text is easy to read.";
 }
 
 }  // namespace velorin

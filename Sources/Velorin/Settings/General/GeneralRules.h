@@ -1,10 +1,13 @@
 #pragma once
 // What the General tab shows, decided without a display: the permission part
 // for the trust flag, the command that applies the udev rules again, the
-// trackpad's state, and the see-through card under Reduce Transparency.
+// trackpad's state, and the see-through card when the window can't be
+// see-through.
 
 #include <optional>
 #include <string>
+
+#include "Velorin/Settings/WindowLayers.h"
 
 namespace velorin {
 
@@ -30,8 +33,8 @@ struct GeneralRules {
     };
     static TrackpadStatus trackpadStatus(bool running, const std::optional<std::string>& startError);
 
-    // The note under the see-through slider.
-    static std::string seeThroughNote(bool reduceTransparency);
+    // The note under the see-through slider: why it is off, when it is.
+    static std::string seeThroughNote(SeeThroughBlock block);
 };
 
 }  // namespace velorin

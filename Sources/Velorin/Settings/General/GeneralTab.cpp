@@ -356,14 +356,14 @@ void GeneralTab::showTrackpad() {
 
 void GeneralTab::showSeeThrough() {
     const double stored = seeThrough_ ? seeThrough_->stored() : 0;
-    const bool reduce = Display::reduceTransparency();
+    const SeeThroughBlock block = SeeThroughPreference::block(this);
     if (value_) value_->setText(QString::fromStdString(ValueText::seeThrough(stored)));
     if (slider_) {
         const QSignalBlocker quiet(slider_);
         slider_->setValue(SeeThrough::sanitized(stored));
-        slider_->setEnabled(!reduce);
+        slider_->setEnabled(block == SeeThroughBlock::none);
     }
-    if (note_) note_->setText(QString::fromStdString(GeneralRules::seeThroughNote(reduce)));
+    if (note_) note_->setText(QString::fromStdString(GeneralRules::seeThroughNote(block)));
 }
 
 }  // namespace velorin
