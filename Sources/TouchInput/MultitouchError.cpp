@@ -9,7 +9,7 @@ std::string describe(MultitouchError::Kind kind, const std::string& symbol) {
         case MultitouchError::Kind::symbolMissing:
             return "MultitouchSupport symbol missing: " + symbol;
         case MultitouchError::Kind::frameworkNotFound:
-            return "MultitouchSupport.framework could not be loaded";
+            return "libMultitouchSupport.so could not be loaded";
         case MultitouchError::Kind::noDevices:
             return "No multitouch trackpads found";
     }

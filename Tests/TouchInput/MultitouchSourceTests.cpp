@@ -177,9 +177,9 @@ TEST_F(MultitouchSourceTest, startFailures_throwTheirTextAndRegisterNothing) {
     const std::string missingStop = FAKE_MULTITOUCH_WITHOUT_MTDeviceStop;
     const Case cases[] = {
         {"no library there", "/nonexistent/libMultitouchSupport.so", 1, MultitouchError::Kind::frameworkNotFound,
-         "MultitouchSupport.framework could not be loaded"},
+         "libMultitouchSupport.so could not be loaded"},
         {"not a library", VELORIN_SOURCE_DIR "/CMakeLists.txt", 1, MultitouchError::Kind::frameworkNotFound,
-         "MultitouchSupport.framework could not be loaded"},
+         "libMultitouchSupport.so could not be loaded"},
         {"no list function", missingList, 1, MultitouchError::Kind::symbolMissing,
          "MultitouchSupport symbol missing: MTDeviceCreateList"},
         {"no register function", missingRegister, 1, MultitouchError::Kind::symbolMissing,
