@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "Engine/Core.h"
 #include "Engine/Engine.h"
+#include "HandFedTouchSource.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "TouchInput/TouchSource.h"
 
@@ -29,15 +30,7 @@ std::vector<Touch> fingers(int n, float jitter = 0) {
     return touches;
 }
 
-class BenchTouchSource final : public TouchSource {
-public:
-    void start(TouchFrameHandler handler) override { handler_ = std::move(handler); }
-    void stop() override { handler_ = nullptr; }
-    void deliver(const TouchFrame& frame) const { handler_(frame); }
-
-private:
-    TouchFrameHandler handler_;
-};
+using BenchTouchSource = bench::HandFedTouchSource;
 
 // A three-finger tap bound to ⌘C: the lift's frame, its block on the main
 // queue, resolution for the front app, the runner and both posted events.

@@ -14,6 +14,8 @@
 
 #include "Config/ConfigStore.h"
 #include "Engine/Engine.h"
+#include "HandFedTouchSource.h"
+#include "OnScreenApp.h"
 #include "Platform/Linux/LinuxBasics.h"
 #include "Platform/Linux/QtServices.h"
 #include "Platform/Sim/SimPlatform.h"
@@ -58,17 +60,7 @@ double millisecondsBetween(Instant from, Instant to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "GestureBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* made = [] {
-        setenv("QT_QPA_PLATFORM", "xcb", 0);
-        WaterLayer::useSurfaceFormat();
-        return new QApplication(argc, argv);
-    }();
-    return *made;
-}
+QApplication& app() { return bench::onScreenApp(); }
 
 // The simulated event system, noting when the runner posts its first event.
 class TimedEventSystem final : public sim::SimEventSystem {
@@ -85,16 +77,7 @@ public:
     std::function<void()> onPost;
 };
 
-// Hands frames to the engine from whichever thread calls `deliver`.
-class PadSource final : public TouchSource {
-public:
-    void start(TouchFrameHandler handler) override { handler_ = std::move(handler); }
-    void stop() override { handler_ = nullptr; }
-    void deliver(const TouchFrame& frame) const { handler_(frame); }
-
-private:
-    TouchFrameHandler handler_;
-};
+using PadSource = bench::HandFedTouchSource;
 
 // The simulated desktop with the program's main queue and clock in place of
 // the simulated ones, so that the engine's blocks wait in Qt's event loop

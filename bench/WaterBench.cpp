@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OnScreenApp.h"
 #include "Platform/Sim/SimPlatform.h"
 #include "Velorin/Design/Controls/GlassCard.h"
 #include "Velorin/Design/Water/WaterLayer.h"
@@ -40,17 +41,7 @@ using namespace velorin;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "WaterBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* made = [] {
-        setenv("QT_QPA_PLATFORM", "xcb", 0);
-        WaterLayer::useSurfaceFormat();
-        return new QApplication(argc, argv);
-    }();
-    return *made;
-}
+QApplication& app() { return bench::onScreenApp(); }
 
 // What an active window shows: two fingers down, a few lit packs.
 WaterInput busyInput() {

@@ -150,7 +150,6 @@ std::string_view displayName(SystemCommand command) {
         case SystemCommand::appWindows:
             return places::spelled(places::Place::appWindows);
         case SystemCommand::spaceLeft:
-            return workspaceTowards(command);
         case SystemCommand::spaceRight:
             return workspaceTowards(command);
         case SystemCommand::sleepDisplay:
